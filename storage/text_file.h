@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ZazevTPU {
+
+// Writes EF BB BF + the text as UTF-8 (overwrite), or appends the text (overwrite false and the
+// file exists). Whole-file writes replace the target atomically and keep its permissions. The
+// target is opened exclusively (a non-blocking flock). Errors are shown in the error box when
+// showErrors is true; the result is false on any failure and nothing is raised.
+bool WriteTextFile(const QString& path, const QString& text, bool overwrite, bool showErrors);
+
+// The file's text (a leading EF BB BF skipped), or the empty string when reading failed.
+QString ReadTextFile(const QString& path, bool showErrors);
+
+}  // namespace ZazevTPU
+
+namespace zazirev {
+
+// UTF-8 that loses no byte: an invalid byte decodes to a code unit that encodes back to it.
+QString decodeTextExact(QByteArrayView bytes);
+QByteArray encodeTextExact(QStringView text);
+
+// Writes EF BB BF + utf8 over path atomically (the same rules as WriteTextFile with overwrite).
+// Lets a caller encode once and write the same bytes to several files.
+bool writeEncodedTextFile(const QString& path, const QByteArray& utf8, bool showErrors);
+
+}  // namespace zazirev
