@@ -14,11 +14,17 @@ void BeepNewText();
 namespace zazirev {
 
 // Where tones go. The default plays on ALSA's "default" device; tests install another.
+//
+// A sound is a run of tone() and pause() pieces followed by one finish(). An output may queue
+// the pieces (a device stream plays them back to back, so a pause is a real gap of silence);
+// finish() returns only when the whole sound has ended.
 class ToneOutput {
 public:
     virtual ~ToneOutput() = default;
     virtual void tone(int freq, int durationMs) = 0;
     virtual void pause(int durationMs) = 0;
+    // The sound's last piece has been given: play out what is queued and release the device.
+    virtual void finish() {}
 };
 
 class ScopedToneOutput {
