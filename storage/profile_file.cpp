@@ -1,9 +1,10 @@
 #include "storage/profile_file.h"
 
+#include "storage/settings_log.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QLoggingCategory>
 
 #include <cerrno>
 #include <cstring>
@@ -12,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcProfile, "zazirev.settings.profile", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSettingsFile, "zazirev.settings", QtWarningMsg)
 
 namespace zazirev {
 
@@ -157,7 +158,7 @@ ReadStatus readWholeFile(const QString& path, QByteArray& bytes) {
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-        qCDebug(lcProfile) << "open for reading failed:" << path << std::strerror(errno);
+        qCDebug(lcSettingsFile) << "open for reading failed:" << path << std::strerror(errno);
         return ReadStatus::Unreadable;
     }
     char buffer[4096];
@@ -166,7 +167,7 @@ ReadStatus readWholeFile(const QString& path, QByteArray& bytes) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            qCDebug(lcProfile) << "read failed:" << path << std::strerror(errno);
+            qCDebug(lcSettingsFile) << "read failed:" << path << std::strerror(errno);
             ::close(fd);
             bytes.clear();
             return ReadStatus::Unreadable;
@@ -188,7 +189,7 @@ void replaceFileAtomically(const QString& path, const QByteArray& bytes) {
     auto fail = [&](const char* step) {
         const QString detail = QStringLiteral("%1: %2").arg(
             QLatin1String(step), QString::fromLocal8Bit(std::strerror(errno)));
-        qCDebug(lcProfile) << "write failed:" << path << detail;
+        qCDebug(lcSettingsFile) << "write failed:" << path << detail;
         throw SettingsWriteError(path, detail);
     };
 

@@ -13,10 +13,9 @@
 #include <QTabWidget>
 
 #include "pad/exact_text_edit.h"
+#include "storage/settings_log.h"
 #include "storage/settings_table.h"
 #include "storage/text_file.h"
-
-Q_LOGGING_CATEGORY(lcSettings, "zazirev.settings", QtWarningMsg)
 
 namespace zazirev {
 
@@ -116,6 +115,7 @@ void SettingsSession::LoadSettings(const SettingsControls& controls) {
     const int page = ReadSetting(ini, s::LastUsedTab);
     if (page >= 0 && page < controls.PageControl->count()) {
         controls.PageControl->setCurrentIndex(page);
+        if (QStackedWidget* area = pageArea(controls.PageControl)) area->show();
     } else {
         ShowNoPage(controls.PageControl);
     }
@@ -128,8 +128,8 @@ void SettingsSession::LoadSettings(const SettingsControls& controls) {
             controls.mmoSeparator->SetText(text);
         } else {
             separatorWritable_ = false;
-            qCDebug(lcSettings) << "separator file could not be read, keeping the design text:"
-                                << separatorPath;
+            qCDebug(lcSettingsFile)
+                << "separator file could not be read, keeping the design text:" << separatorPath;
         }
     }
 
@@ -151,7 +151,7 @@ void SettingsSession::LoadSettings(const SettingsControls& controls) {
         QAbstractButton* button = optionButton(controls, option);
         if (!button) continue;
         const bool checked = ReadBoolSetting(ini, option);
-        if (button == controls.chkAutoMonitor) {
+        if (button == controls.chkAutoMonitor || qstrcmp(option.key, "chkAutoMonitor") == 0) {
             // Loading must not start monitoring; start-up does that afterwards.
             const QSignalBlocker detached(button);
             setButtonChecked(button, checked);
@@ -193,7 +193,7 @@ void SettingsSession::SaveSettings(const SettingsControls& controls) const {
                  controls.panelWidth ? controls.panelWidth() : controls.pnlLeft->width());
 
     if (!separatorWritable_) {
-        qCDebug(lcSettings) << "separator file was not loaded; not writing it";
+        qCDebug(lcSettingsFile) << "separator file was not loaded; not writing it";
         return;
     }
     // A separator that cannot be written is not reported.
