@@ -1,0 +1,7 @@
+#include "desktop/desktop_log.h"
+
+namespace zazirev {
+
+Q_LOGGING_CATEGORY(lcDesktop, "zazirev.desktop", QtWarningMsg)
+
+}  // namespace zazirev
