@@ -324,10 +324,15 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
     Q_ASSERT_X(!section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('=')),
                "ProfileFile", "name that cannot be written");
     QByteArray bytes;
-    if (readWholeFile(path_, bytes) == ReadStatus::Unreadable) {
+    const ReadStatus status = readWholeFile(path_, bytes);
+    if (status == ReadStatus::Unreadable) {
         throw SettingsWriteError(path_, QStringLiteral("read the current file"));
     }
-    replaceFileAtomically(path_, profile_detail::withValue(bytes, section, key, value));
+    const QByteArray updated = profile_detail::withValue(bytes, section, key, value);
+    // A value the file already holds needs no rewrite: most keys are unchanged at exit, and each
+    // replacement waits for the disk.
+    if (status == ReadStatus::Ok && updated == bytes) return;
+    replaceFileAtomically(path_, updated);
 }
 
 }  // namespace zazirev

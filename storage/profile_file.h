@@ -49,9 +49,9 @@ public:
                        const QString& defaultValue) const;
     bool valueExists(const QString& section, const QString& key) const;
 
-    // Writes key=value into the file now. Line breaks in the value are written as spaces (a value
-    // is one line). Throws SettingsWriteError when the file cannot be read back or replaced; the
-    // file is then left as it was.
+    // Writes key=value into the file now (a value the file already holds leaves it untouched). Line
+    // breaks in the value are written as spaces (a value is one line). Throws SettingsWriteError
+    // when the file cannot be read back or replaced; the file is then left as it was.
     void writeString(const QString& section, const QString& key, const QString& value);
 
 private:
