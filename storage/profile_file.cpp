@@ -277,9 +277,11 @@ QByteArray withValue(const QByteArray& fileBytes, const QString& section, const 
     if (header >= 0) {
         const qsizetype existing = findKey(doc, header, key);
         if (existing >= 0) {
-            // Keep the key as the file spells it; only the value changes.
+            // Keep the key as the file spells it; only the value changes, and a line that
+            // already holds the value stays as it is written.
             Line& line = doc.lines[existing];
-            line.text = line.name + '=' + oneLine(value);
+            const QByteArray newValue = oneLine(value);
+            if (line.value != newValue) line.text = line.name + '=' + newValue;
         } else {
             qsizetype last = header;
             const qsizetype end = sectionEnd(doc, header);

@@ -138,6 +138,20 @@ TEST(ProfileFile, ReplacingKeepsTheFilesPermissions) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+TEST(ProfileFile, WritingTheValueTheFileHoldsLeavesTheFileAlone) {
+    TempSettingsDir dir;
+    const QString file = dir.path(QStringLiteral("Zazirev.ini"));
+    TempSettingsDir::write(file, "[S]\na = 1\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    ProfileFile ini(file);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1"));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    EXPECT_EQ(TempSettingsDir::read(file), "[S]\na = 1\n");
+}
+
 TEST(ProfileFile, WritesThroughASymbolicLinkToItsTarget) {
     TempSettingsDir dir;
     const QString target = dir.path(QStringLiteral("real.ini"));
