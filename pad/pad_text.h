@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 namespace zazirev {
 
@@ -10,6 +11,10 @@ namespace zazirev {
 // CR LF separates lines; a lone CR or LF is an ordinary character of its line. An empty piece
 // after a final CR LF is not a line, and the empty text has no lines. Positions and lengths are
 // UTF-16 code units.
+//
+// The duplicate tests never split the text: they search it at memmem speed. Derived data (the
+// number of CR LF pairs, the line index, the case-folded mirror) is cached; add() extends it in
+// step with the text, other edits patch or drop it.
 class PadText {
 public:
     // A line read returns at most this many code units.
@@ -21,18 +26,23 @@ public:
 
     // Number of lines.
     qsizetype count() const;
-    // Line i (0-based) without its line break, at most MaxLineRead code units.
+    // Line i (0-based) without its line break, at most MaxLineRead code units; empty when
+    // there is no line i.
     QString line(qsizetype i) const;
-    // The whole line i, however long.
+    // The whole line i, however long; empty when there is no line i.
     QStringView fullLine(qsizetype i) const;
-    // Code-unit index at which line i starts.
+    // Code-unit index at which line i starts: 0 for line 0, else the index after the i-th
+    // CR LF. The empty piece after a final CR LF has a start too (i == count()). -1 when the
+    // text has fewer than i CR LF pairs.
     qsizetype lineStart(qsizetype i) const;
-    // Line that holds code-unit index pos.
+    // Line that holds code-unit index pos (the CR and LF of a break belong to the line they
+    // end; pos == size after a final CR LF gives count()).
     qsizetype lineAt(qsizetype pos) const;
 
     // Appends s + CR LF when the text is empty or ends with CR LF, else CR LF + s.
     void add(const QString& s);
-    // Replaces len code units at pos (an edit made in the editor).
+    // Replaces len code units at pos (an edit made in the editor). pos and len are clamped to
+    // the text.
     void replace(qsizetype pos, qsizetype len, QStringView with);
 
     // Whole-line duplicate test: whether some line i >= 1, read with the MaxLineRead cap,
@@ -41,12 +51,29 @@ public:
     // Search-everywhere duplicate test: PosText(content, text()) > 0.
     bool containsIgnoringAsciiCase(QStringView content) const;
 
+    // Positions in the editor's document, where each CR LF is one character (a block break)
+    // and every other code unit is one character. A text position inside a CR LF maps to the
+    // position after the break.
+    qsizetype collapsedLength() const;
+    qsizetype collapsedFromText(qsizetype pos) const;
+    qsizetype textFromCollapsed(qsizetype collapsed) const;
+
 private:
+    void invalidateCaches();
+    qsizetype crlfCount() const;
+    // Starts of the pieces between CR LF pairs: 0, then the index after each CR LF.
+    const std::vector<qsizetype>& pieceStarts() const;
+
     QString text_;
-    // Derived data kept for speed is declared by the implementation (mutable caches).
-    mutable qsizetype cachedCount_ = -1;
+    mutable qsizetype cachedCrlfCount_ = 0;
+    mutable bool crlfCountValid_ = true;
+    mutable std::vector<qsizetype> pieceStarts_{0};
+    mutable bool pieceStartsValid_ = true;
     mutable QString foldedMirror_;
-    mutable bool foldedMirrorValid_ = false;
+    mutable bool foldedMirrorValid_ = true;
 };
+
+// Number of CR LF pairs in text.
+qsizetype countCrLf(QStringView text);
 
 }  // namespace zazirev

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QPlainTextEdit>
-
-#include "pad/pad_text.h"
+#include "pad/exact_text_edit.h"
 
 namespace zazirev {
 
-// The pad: a plain-text editor whose text is kept exactly in a PadText. The widget shows CR LF,
-// LF, CR (and U+2029) as line breaks; edits made in the widget are mirrored into the PadText, so
-// the text is never taken back out of the widget.
-class TZazevMemo : public QPlainTextEdit {
+// The pad: an ExactTextEdit with an overwrite typing mode switched by the Insert key, Ctrl+A
+// for select-all whatever other modifiers are held, and a few whole-text operations.
+class TZazevMemo : public ExactTextEdit {
     Q_OBJECT
 public:
     explicit TZazevMemo(QWidget* parent = nullptr);
@@ -17,33 +14,23 @@ public:
     // true: typed characters are inserted; false: each replaces the character after the caret.
     bool InsertOn = true;
 
-    // The line model.
-    const PadText& padText() const { return pad_; }
-    const QString& Text() const { return pad_.text(); }
-    void SetText(const QString& text);
-    void Clear();
-    qsizetype Count() const { return pad_.count(); }
-    QString Line(qsizetype i) const { return pad_.line(i); }
-    void Add(const QString& s);
-
+    // Selects line i without its line break (at most PadText::MaxLineRead code units).
+    // Does nothing when the text has no line i.
     void SelectLine(qsizetype line);
+    // Selects the line that holds the selection start.
     void SelectCurrentLine();
+    // Scrolls the view to the end of the text; the caret and the selection stay.
     void ScrollAtEnd();
+    // Sorts the lines, whole and of any length, by the user's locale ignoring case; the result
+    // is every line followed by CR LF.
     void SortLines();
+    // Copies the whole exact text to the clipboard; the caret ends at 0 with nothing selected.
     void CopyToClipboardAll();
+    // Sets the area inside the control in which text is laid out (pixels).
     void SetMargins(int leftMargin, int rightMargin, int topBottomMargin);
-
-    // Selection in the text's code units (CR LF counts two).
-    qsizetype SelStart() const;
-    qsizetype SelLength() const;
-    void SetSelection(qsizetype start, qsizetype length);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
-
-private:
-    PadText pad_;
 };
 
 }  // namespace zazirev
