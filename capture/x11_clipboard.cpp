@@ -1,0 +1,563 @@
+#include "capture/x11_clipboard.h"
+
+#include <poll.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QSocketNotifier>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace zazirev {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcClipboard, "zazirev.clipboard", QtWarningMsg)
+
+const QByteArray kPasswordHintTarget = QByteArrayLiteral("x-kde-passwordManagerHint");
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using XcbPtr = std::unique_ptr<T, FreeDeleter>;
+
+// Marks the span of one of our own changes of the clipboard.
+class OwnChangeGuard {
+public:
+    explicit OwnChangeGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~OwnChangeGuard() { --depth_; }
+    OwnChangeGuard(const OwnChangeGuard&) = delete;
+    OwnChangeGuard& operator=(const OwnChangeGuard&) = delete;
+    OwnChangeGuard(OwnChangeGuard&&) = delete;
+    OwnChangeGuard& operator=(OwnChangeGuard&&) = delete;
+
+private:
+    int& depth_;
+};
+
+// One property as read from our window.
+struct Property {
+    xcb_atom_t type = XCB_NONE;
+    QByteArray data;
+};
+
+// One request to the owner: convert the selection to target into property.
+struct Conversion {
+    xcb_atom_t target = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    bool answered = false;
+    bool refused = false;
+};
+
+// A text target the owner offers, in our order of preference, with how to decode it.
+struct TextTarget {
+    xcb_atom_t atom = XCB_NONE;
+    QByteArray encoding;  // empty: decide by the type of the property that comes back
+};
+
+bool isOwnClipboard() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && clipboard->ownsClipboard();
+}
+
+}  // namespace
+
+// Our connection to the X server, the hidden requestor window and what we know about the
+// selection's owners.
+class X11Clipboard::Connection {
+public:
+    explicit Connection(std::chrono::milliseconds readTimeout);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ClipboardSnapshot readForeign();
+    // Brings the owner state up to date: a round trip, then every event it let in.
+    void sync();
+    void release();
+    void throwIfBroken() const;
+
+    quint64 copies() const { return copies_; }
+    quint64 changes() const { return changes_; }
+    xcb_window_t owner() const { return owner_; }
+
+private:
+    using EventFilter = std::function<bool(const xcb_generic_event_t*)>;
+
+    xcb_atom_t intern(const QByteArray& name);
+    QByteArray atomName(xcb_atom_t atom);
+    void watchOwnerChanges();
+    void drainEvents();
+    // Takes an owner-change event; false for every other event.
+    bool takeOwnerChange(const xcb_generic_event_t* event);
+    void noteOwner(xcb_window_t owner, bool newOwner, xcb_timestamp_t since);
+    XcbPtr<xcb_generic_event_t> waitForEvent(const EventFilter& wanted,
+                                             const QDeadlineTimer& deadline);
+    // Asking the owner for targets: send all requests at once, so that the owner answers them
+    // in one go, then wait for every answer.
+    void send(Conversion& conversion);
+    void await(std::initializer_list<Conversion*> conversions, const QDeadlineTimer& deadline);
+    std::optional<Property> fetch(const Conversion& conversion, const QDeadlineTimer& deadline);
+    std::optional<Property> convert(xcb_atom_t target, const QDeadlineTimer& deadline);
+    Property readProperty(xcb_atom_t property, bool remove);
+    QByteArray takeIncremental(xcb_atom_t property, const QDeadlineTimer& deadline);
+    std::vector<xcb_atom_t> atomList(const std::optional<Property>& list) const;
+    std::optional<TextTarget> pickTextTarget(const std::vector<xcb_atom_t>& offered);
+    QString decode(const TextTarget& target, const Property& property) const;
+    xcb_timestamp_t serverTime();
+    [[noreturn]] void timedOut(const char* step);
+
+    std::chrono::milliseconds readTimeout_;
+    xcb_connection_t* conn_ = nullptr;
+    xcb_window_t window_ = XCB_NONE;
+    uint8_t xfixesEvent_ = 0;  // 0: no XFixes, owners are compared at each sync
+    std::unique_ptr<QSocketNotifier> notifier_;
+
+    xcb_atom_t clipboard_ = XCB_NONE;
+    xcb_atom_t targets_ = XCB_NONE;
+    xcb_atom_t utf8String_ = XCB_NONE;
+    xcb_atom_t text_ = XCB_NONE;
+    xcb_atom_t incr_ = XCB_NONE;
+    xcb_atom_t passwordHint_ = XCB_NONE;
+    xcb_atom_t timeProbe_ = XCB_NONE;
+    // Where owners put what we ask for. A read that timed out moves on to fresh names, so a
+    // late answer to it cannot be taken for the answer to a later request.
+    xcb_atom_t transfer_ = XCB_NONE;
+    xcb_atom_t targetsTransfer_ = XCB_NONE;
+    int transferGeneration_ = 0;
+
+    xcb_window_t owner_ = XCB_NONE;
+    xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;  // the owner's selection time, when known
+    quint64 copies_ = 0;
+    quint64 changes_ = 0;
+};
+
+X11Clipboard::Connection::Connection(std::chrono::milliseconds readTimeout)
+    : readTimeout_(readTimeout) {
+    int screenNumber = 0;
+    conn_ = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(conn_)) {
+        qCWarning(lcClipboard) << "cannot connect to the X server";
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(conn_));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(conn_);
+        conn_ = nullptr;
+        return;
+    }
+
+    window_ = xcb_generate_id(conn_);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, window_, screens.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+
+    clipboard_ = intern("CLIPBOARD");
+    targets_ = intern("TARGETS");
+    utf8String_ = intern("UTF8_STRING");
+    text_ = intern("TEXT");
+    incr_ = intern("INCR");
+    passwordHint_ = intern(kPasswordHintTarget);
+    timeProbe_ = intern("_ZAZIREV_TIME");
+    transfer_ = intern("_ZAZIREV_SELECTION_0");
+    targetsTransfer_ = intern("_ZAZIREV_TARGETS_0");
+
+    watchOwnerChanges();
+
+    auto reply = XcbPtr<xcb_get_selection_owner_reply_t>(
+        xcb_get_selection_owner_reply(conn_, xcb_get_selection_owner(conn_, clipboard_), nullptr));
+    owner_ = reply ? reply->owner : XCB_NONE;
+    if (owner_ != XCB_NONE) copies_ = 1;  // what is on the clipboard already is one copy
+
+    // Owner changes keep arriving between reads; take them as they come so none queue up.
+    notifier_ =
+        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn_), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { drainEvents(); });
+}
+
+X11Clipboard::Connection::~Connection() {
+    notifier_.reset();
+    if (conn_) xcb_disconnect(conn_);
+}
+
+void X11Clipboard::Connection::throwIfBroken() const {
+    if (!conn_) throw ClipboardError(QStringLiteral("there is no connection to the X server"));
+    if (const int error = xcb_connection_has_error(conn_))
+        throw ClipboardError(
+            QStringLiteral("the connection to the X server has failed (error %1)").arg(error));
+}
+
+xcb_atom_t X11Clipboard::Connection::intern(const QByteArray& name) {
+    auto reply = XcbPtr<xcb_intern_atom_reply_t>(xcb_intern_atom_reply(
+        conn_, xcb_intern_atom(conn_, 0, static_cast<uint16_t>(name.size()), name.constData()),
+        nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+
+QByteArray X11Clipboard::Connection::atomName(xcb_atom_t atom) {
+    auto reply = XcbPtr<xcb_get_atom_name_reply_t>(
+        xcb_get_atom_name_reply(conn_, xcb_get_atom_name(conn_, atom), nullptr));
+    if (!reply) return {};
+    return QByteArray(xcb_get_atom_name_name(reply.get()),
+                      xcb_get_atom_name_name_length(reply.get()));
+}
+
+void X11Clipboard::Connection::watchOwnerChanges() {
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(conn_, &xcb_xfixes_id);
+    if (!ext || !ext->present) return;
+    auto version = XcbPtr<xcb_xfixes_query_version_reply_t>(xcb_xfixes_query_version_reply(
+        conn_, xcb_xfixes_query_version(conn_, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+        nullptr));
+    if (!version || version->major_version < 1) return;
+    xcb_xfixes_select_selection_input(conn_, window_, clipboard_,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xfixesEvent_ = ext->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+}
+
+void X11Clipboard::Connection::noteOwner(xcb_window_t owner, bool newOwner, xcb_timestamp_t since) {
+    ++changes_;
+    owner_ = owner;
+    ownedSince_ = since;
+    if (newOwner && owner != XCB_NONE) ++copies_;
+}
+
+bool X11Clipboard::Connection::takeOwnerChange(const xcb_generic_event_t* event) {
+    if (!xfixesEvent_ || (event->response_type & 0x7f) != xfixesEvent_) return false;
+    auto notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (notify->selection != clipboard_) return true;
+    const bool newOwner = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
+    noteOwner(newOwner ? notify->owner : XCB_NONE, newOwner, notify->selection_timestamp);
+    return true;
+}
+
+void X11Clipboard::Connection::drainEvents() {
+    if (!conn_ || xcb_connection_has_error(conn_)) return;
+    while (auto event = XcbPtr<xcb_generic_event_t>(xcb_poll_for_event(conn_))) {
+        takeOwnerChange(event.get());  // anything else is a late answer nobody waits for
+    }
+}
+
+void X11Clipboard::Connection::sync() {
+    throwIfBroken();
+    auto reply = XcbPtr<xcb_get_selection_owner_reply_t>(
+        xcb_get_selection_owner_reply(conn_, xcb_get_selection_owner(conn_, clipboard_), nullptr));
+    throwIfBroken();
+    drainEvents();
+    if (!xfixesEvent_ && reply && reply->owner != owner_)
+        noteOwner(reply->owner, true, XCB_CURRENT_TIME);
+}
+
+XcbPtr<xcb_generic_event_t> X11Clipboard::Connection::waitForEvent(const EventFilter& wanted,
+                                                                   const QDeadlineTimer& deadline) {
+    xcb_flush(conn_);
+    for (;;) {
+        while (auto event = XcbPtr<xcb_generic_event_t>(xcb_poll_for_event(conn_))) {
+            if (takeOwnerChange(event.get())) continue;
+            if (wanted(event.get())) return event;
+        }
+        throwIfBroken();
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining <= 0) return nullptr;
+        pollfd fd{xcb_get_file_descriptor(conn_), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(remaining));
+    }
+}
+
+void X11Clipboard::Connection::timedOut(const char* step) {
+    // A late answer must not land in the property of a later request.
+    const QByteArray generation = QByteArray::number(++transferGeneration_);
+    transfer_ = intern(QByteArray("_ZAZIREV_SELECTION_") + generation);
+    targetsTransfer_ = intern(QByteArray("_ZAZIREV_TARGETS_") + generation);
+    throw ClipboardError(QStringLiteral("the clipboard's owner did not answer within %1 ms (%2)")
+                             .arg(readTimeout_.count())
+                             .arg(QLatin1String(step)));
+}
+
+Property X11Clipboard::Connection::readProperty(xcb_atom_t property, bool remove) {
+    // One request for all of it (the length is in 32-bit units).
+    auto reply = XcbPtr<xcb_get_property_reply_t>(
+        xcb_get_property_reply(conn_,
+                               xcb_get_property(conn_, remove, window_, property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                               nullptr));
+    throwIfBroken();
+    Property result;
+    if (!reply) return result;
+    result.type = reply->type;
+    result.data = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+    return result;
+}
+
+QByteArray X11Clipboard::Connection::takeIncremental(xcb_atom_t property,
+                                                     const QDeadlineTimer& deadline) {
+    QByteArray data;
+    for (;;) {
+        auto event = waitForEvent(
+            [&](const xcb_generic_event_t* e) {
+                if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+                auto notify = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                return notify->window == window_ && notify->atom == property &&
+                       notify->state == XCB_PROPERTY_NEW_VALUE;
+            },
+            deadline);
+        if (!event) timedOut("incremental transfer");
+        const Property chunk = readProperty(property, true);
+        if (chunk.data.isEmpty()) {  // an empty chunk ends the transfer
+            qCDebug(lcClipboard) << "incremental transfer of" << data.size() << "bytes";
+            return data;
+        }
+        data += chunk.data;
+    }
+}
+
+void X11Clipboard::Connection::send(Conversion& conversion) {
+    xcb_delete_property(conn_, window_, conversion.property);
+    xcb_convert_selection(conn_, window_, clipboard_, conversion.target, conversion.property,
+                          XCB_CURRENT_TIME);
+}
+
+void X11Clipboard::Connection::await(std::initializer_list<Conversion*> conversions,
+                                     const QDeadlineTimer& deadline) {
+    auto pending = [&](const xcb_selection_notify_event_t* notify) -> Conversion* {
+        for (Conversion* c : conversions)
+            if (!c->answered && notify->target == c->target &&
+                (notify->property == c->property || notify->property == XCB_NONE))
+                return c;
+        return nullptr;
+    };
+    for (;;) {
+        if (std::all_of(conversions.begin(), conversions.end(),
+                        [](const Conversion* c) { return c->answered; }))
+            return;
+        auto event = waitForEvent(
+            [&](const xcb_generic_event_t* e) {
+                if ((e->response_type & 0x7f) != XCB_SELECTION_NOTIFY) return false;
+                auto notify = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+                return notify->requestor == window_ && notify->selection == clipboard_ &&
+                       pending(notify);
+            },
+            deadline);
+        if (!event) timedOut(conversions.size() > 1 ? "targets and text" : "content");
+        auto notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
+        Conversion* answered = pending(notify);
+        answered->answered = true;
+        answered->refused = notify->property == XCB_NONE;
+    }
+}
+
+std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conversion,
+                                                        const QDeadlineTimer& deadline) {
+    if (conversion.refused) return std::nullopt;  // the owner does not offer this target
+    // Read without deleting: a deletion is what tells an INCR sender to go on, and xclip takes
+    // the deletion of any property of ours for that signal. The properties are removed at the
+    // end of the read.
+    Property property = readProperty(conversion.property, false);
+    if (property.type == incr_) {
+        xcb_delete_property(conn_, window_, conversion.property);
+        property.data = takeIncremental(conversion.property, deadline);
+        property.type = conversion.target;
+    }
+    return property;
+}
+
+std::optional<Property> X11Clipboard::Connection::convert(xcb_atom_t target,
+                                                          const QDeadlineTimer& deadline) {
+    Conversion conversion{target, transfer_};
+    send(conversion);
+    await({&conversion}, deadline);
+    return fetch(conversion, deadline);
+}
+
+std::vector<xcb_atom_t> X11Clipboard::Connection::atomList(
+    const std::optional<Property>& list) const {
+    std::vector<xcb_atom_t> atoms;
+    if (!list || list->data.size() % sizeof(xcb_atom_t) != 0) return atoms;
+    atoms.resize(list->data.size() / sizeof(xcb_atom_t));
+    std::memcpy(atoms.data(), list->data.constData(), list->data.size());
+    return atoms;
+}
+
+std::optional<TextTarget> X11Clipboard::Connection::pickTextTarget(
+    const std::vector<xcb_atom_t>& offered) {
+    std::optional<TextTarget> utf8Plain, plain, otherCharset, latin1, text;
+    for (xcb_atom_t atom : offered) {
+        if (atom == utf8String_) return TextTarget{atom, "UTF-8"};
+        if (atom == XCB_ATOM_STRING) {
+            latin1 = TextTarget{atom, "ISO-8859-1"};
+        } else if (atom == text_) {
+            text = TextTarget{atom, {}};
+        } else if (!utf8Plain && atom != targets_ && atom != passwordHint_) {
+            const QByteArray name = atomName(atom);
+            if (name == "text/plain") {
+                plain = TextTarget{atom, "UTF-8"};
+            } else if (name.startsWith("text/plain;charset=")) {
+                const QByteArray charset = name.mid(int(sizeof("text/plain;charset=")) - 1);
+                if (charset.compare("utf-8", Qt::CaseInsensitive) == 0) {
+                    utf8Plain = TextTarget{atom, "UTF-8"};
+                } else if (QStringDecoder(charset.constData()).isValid()) {
+                    otherCharset = TextTarget{atom, charset};
+                }
+            }
+        }
+    }
+    for (const auto& candidate : {utf8Plain, plain, otherCharset, latin1, text})
+        if (candidate) return candidate;
+    return std::nullopt;
+}
+
+QString X11Clipboard::Connection::decode(const TextTarget& target, const Property& property) const {
+    QByteArray encoding = target.encoding;
+    if (encoding.isEmpty()) encoding = property.type == utf8String_ ? "UTF-8" : "ISO-8859-1";
+    if (encoding == "UTF-8") return QString::fromUtf8(property.data);
+    if (encoding == "ISO-8859-1") return QString::fromLatin1(property.data);
+    QStringDecoder decoder(encoding.constData());
+    return decoder(property.data);
+}
+
+ClipboardSnapshot X11Clipboard::Connection::readForeign() {
+    sync();
+    ClipboardSnapshot result;
+    result.copyCount = copies_;
+    result.hasOwner = owner_ != XCB_NONE;
+    if (!result.hasOwner) return result;
+
+    const quint64 changesBefore = changes_;
+    const QDeadlineTimer deadline(readTimeout_);
+    // Nearly every text copy offers UTF8_STRING: ask for it together with TARGETS. Its answer
+    // counts only if TARGETS lists it (xclip, for one, answers any target with its data).
+    Conversion targetList{targets_, targetsTransfer_};
+    Conversion utf8{utf8String_, transfer_};
+    send(targetList);
+    send(utf8);
+    await({&targetList, &utf8}, deadline);
+    std::vector<xcb_atom_t> offered = atomList(fetch(targetList, deadline));
+    std::optional<Property> utf8Text = fetch(utf8, deadline);
+    if (offered.empty()) {
+        // An owner without TARGETS: take UTF8_STRING if it gave one, else try STRING.
+        offered = {utf8Text ? utf8String_ : xcb_atom_t(XCB_ATOM_STRING)};
+    }
+
+    bool secret = false;
+    if (std::find(offered.begin(), offered.end(), passwordHint_) != offered.end()) {
+        const std::optional<Property> hint = convert(passwordHint_, deadline);
+        secret = hint && hint->data.trimmed() == "secret";
+    }
+    if (!secret) {
+        if (const std::optional<TextTarget> target = pickTextTarget(offered)) {
+            std::optional<Property> content =
+                target->atom == utf8String_ ? std::move(utf8Text) : convert(target->atom, deadline);
+            if (content) {
+                result.hasText = true;
+                result.text = decode(*target, *content);
+            }
+        }
+    }
+
+    xcb_delete_property(conn_, window_, targetsTransfer_);
+    xcb_delete_property(conn_, window_, transfer_);
+    sync();
+    result.overtaken = changes_ != changesBefore;
+    qCDebug(lcClipboard) << "read copy" << result.copyCount << "text" << result.hasText << "secret"
+                         << secret << "overtaken" << result.overtaken;
+    return result;
+}
+
+xcb_timestamp_t X11Clipboard::Connection::serverTime() {
+    // A zero-length append to our own window reports the server's time in its PropertyNotify.
+    xcb_change_property(conn_, XCB_PROP_MODE_APPEND, window_, timeProbe_, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    auto event = waitForEvent(
+        [&](const xcb_generic_event_t* e) {
+            if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+            auto notify = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            return notify->window == window_ && notify->atom == timeProbe_;
+        },
+        QDeadlineTimer(readTimeout_));
+    if (!event) throw ClipboardError(QStringLiteral("the X server did not answer"));
+    return reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time;
+}
+
+void X11Clipboard::Connection::release() {
+    // The server ignores a time earlier than the selection's last change. The owner's own time
+    // is the earliest that works: a later one (the server's time now) would make QClipboard's
+    // next setText fail until Qt has seen an event as recent.
+    const xcb_timestamp_t since = ownedSince_ != XCB_CURRENT_TIME ? ownedSince_ : serverTime();
+    xcb_set_selection_owner(conn_, XCB_NONE, clipboard_, since);
+}
+
+X11Clipboard::X11Clipboard(std::chrono::milliseconds readTimeout, QObject* parent)
+    : QObject(parent), connection_(std::make_unique<Connection>(readTimeout)) {}
+
+X11Clipboard::~X11Clipboard() = default;
+
+ClipboardSnapshot X11Clipboard::snapshot() {
+    if (!isOwnClipboard()) return connection_->readForeign();
+
+    // Our own copy (text copied from the pad): QClipboard holds it in this process, and asking
+    // the X server for it would wait on ourselves.
+    connection_->sync();
+    ClipboardSnapshot result;
+    result.copyCount = connection_->copies();
+    result.hasOwner = true;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool secret =
+        data && data->data(QString::fromLatin1(kPasswordHintTarget)).trimmed() == "secret";
+    if (data && !secret && data->hasText()) {
+        result.hasText = true;
+        result.text = data->text();
+    }
+    return result;
+}
+
+bool X11Clipboard::hasText() {
+    return snapshot().hasText;
+}
+
+QString X11Clipboard::text() {
+    ClipboardSnapshot current = snapshot();
+    return current.hasText ? current.text : QString();
+}
+
+void X11Clipboard::empty() {
+    OwnChangeGuard guard(ownChanges_);
+    connection_->sync();
+    const quint64 copiesBefore = connection_->copies();
+    if (isOwnClipboard()) {
+        QGuiApplication::clipboard()->clear();
+    } else if (connection_->owner() != XCB_NONE) {
+        connection_->release();
+    }
+    connection_->sync();
+    // A copy made meanwhile by another program is not a failure to empty.
+    if (connection_->owner() != XCB_NONE && connection_->copies() == copiesBefore)
+        throw ClipboardError(QStringLiteral("the clipboard's owner could not be released"));
+}
+
+quint64 X11Clipboard::copyCount() {
+    try {
+        connection_->sync();
+    } catch (const ClipboardError& error) {
+        qCWarning(lcClipboard) << error.what();
+    }
+    return connection_->copies();
+}
+
+}  // namespace zazirev

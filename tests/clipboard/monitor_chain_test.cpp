@@ -1,0 +1,353 @@
+// Monitoring state, forwarding along the viewer chain and re-entrance, driven through a fake
+// chain (X11 has none) and a scripted clipboard.
+#include <gmock/gmock.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+#include "fake_clipboard.h"
+#include "fake_viewer_chain.h"
+#include "monitor_test_support.h"
+
+namespace zazirev::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class MonitorChainTest : public ::testing::Test {
+protected:
+    MonitorChainTest() : chain(log), other(QStringLiteral("other"), chain, log) {}
+
+    // The other program's window joins first, so it is the monitor's next viewer.
+    void SetUp() override {
+        other.join();
+        monitor = std::make_unique<ClipboardMonitor>(
+            window.controls(), clipboard, chain,
+            [this](const QString& text) {
+                log << QStringLiteral("collect: ") + text;
+                if (onCollect) onCollect(text);
+            },
+            [this](const std::exception& error) {
+                log << QStringLiteral("error: ") + QString::fromUtf8(error.what());
+            },
+            &displays);
+        monitor->JoinChain();
+    }
+
+    // Monitor without emptying the clipboard first, then forget what it logged.
+    void startMonitoring() {
+        window.chkClearOnStart.setChecked(false);
+        monitor->actMonitorExecute();
+        log.clear();
+    }
+
+    QStringList log;
+    FakeViewerChain chain;
+    LoggingViewer other;
+    FakeClipboard clipboard;
+    MonitorWindowControls window;
+    LoggingDisplays displays{log};
+    RecordingToneOutput tones;
+    ScopedToneOutput toneOutput{tones};
+    std::function<void(const QString&)> onCollect;
+    std::unique_ptr<ClipboardMonitor> monitor;
+};
+
+struct StateCase {
+    const char* name;
+    std::vector<const char*> commands;
+    bool monitorEnabled;
+    bool stopEnabled;
+};
+
+class MonitoringStateTest : public MonitorChainTest,
+                            public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(MonitoringStateTest, ActionsShowTheState) {
+    for (const char* command : GetParam().commands) {
+        if (QByteArray(command) == "Monitor") window.actMonitor.trigger();
+        if (QByteArray(command) == "Stop") window.actStop.trigger();
+    }
+    EXPECT_EQ(window.actMonitor.isEnabled(), GetParam().monitorEnabled);
+    EXPECT_EQ(window.actStop.isEnabled(), GetParam().stopEnabled);
+    EXPECT_EQ(monitor->IsMonitoring(), !GetParam().monitorEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MonitoringStateTest,
+    ::testing::Values(StateCase{"Initial", {}, true, true},
+                      StateCase{"AfterMonitor", {"Monitor"}, false, true},
+                      StateCase{"AfterStop", {"Stop"}, true, false},
+                      StateCase{"MonitorThenStop", {"Monitor", "Stop"}, true, false},
+                      StateCase{"StopThenMonitor", {"Stop", "Monitor"}, false, true},
+                      StateCase{"MonitorTwice", {"Monitor", "Monitor"}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MonitorChainTest, F9MonitorsOnlyWhileNotMonitoring) {
+    window.chkClearOnStart.setChecked(false);
+    clipboard.copy(QStringLiteral("alpha"));
+    QWidget form;
+    form.addAction(&window.actMonitor);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QTest::keyClick(&form, Qt::Key_F9);
+    EXPECT_TRUE(monitor->IsMonitoring());
+    QTest::keyClick(&form, Qt::Key_F9);  // disabled now: no second Monitor
+    EXPECT_THAT(log, ElementsAre("displays: starting", "collect: alpha", "displays: started"));
+}
+
+TEST_F(MonitorChainTest, MonitorAndStopSwitchTheDisplays) {
+    window.chkClearOnStart.setChecked(false);
+    clipboard.copy(QStringLiteral("alpha"));
+    monitor->actMonitorExecute();
+    monitor->actStopExecute();
+    EXPECT_THAT(log, ElementsAre("displays: starting", "collect: alpha", "displays: started",
+                                 "displays: stopped"));
+}
+
+struct StartCase {
+    const char* name;
+    std::optional<QString> onClipboard;
+    QString collected;
+};
+
+class MonitorStartTest : public MonitorChainTest,
+                         public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(MonitorStartTest, MonitorCapturesWhatIsOnTheClipboardOnce) {
+    clipboard.copy(GetParam().onClipboard);
+    startMonitoring();
+    // The copy's own notification comes after Monitor took it.
+    chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("other: draw"));
+}
+
+TEST_P(MonitorStartTest, MonitorCapturesTextOrTheEmptyString) {
+    clipboard.copy(GetParam().onClipboard);
+    window.chkClearOnStart.setChecked(false);
+    monitor->actMonitorExecute();
+    EXPECT_THAT(log, ElementsAre("displays: starting", "collect: " + GetParam().collected,
+                                 "displays: started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, MonitorStartTest,
+                         ::testing::Values(StartCase{"Text", QStringLiteral("alpha"),
+                                                     QStringLiteral("alpha")},
+                                           StartCase{"NoText", std::nullopt, QString()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MonitorChainTest, MonitorWithClearBeforeStartEmptiesAndCollectsNothing) {
+    clipboard.copy(QStringLiteral("alpha"));
+    clipboard.onEmptied = [this] { chain.clipboardChanged(); };
+    monitor->actMonitorExecute();
+    // The notification of our own emptying is passed on, and nothing is read for it.
+    EXPECT_THAT(log, ElementsAre("displays: starting", "other: draw", "displays: started"));
+    EXPECT_EQ(clipboard.reads, 0);
+    EXPECT_FALSE(clipboard.hasText());
+}
+
+TEST_F(MonitorChainTest, MonitorStopsAfterItsStateWhenEmptyingFails) {
+    clipboard.failEmpty = true;
+    EXPECT_THROW(monitor->actMonitorExecute(), ClipboardError);
+    EXPECT_TRUE(monitor->IsMonitoring());
+    EXPECT_THAT(log, ElementsAre("displays: starting"));
+}
+
+TEST_F(MonitorChainTest, FailureOfATriggeredCommandGoesToTheErrorHandler) {
+    clipboard.failEmpty = true;
+    window.actMonitor.trigger();
+    EXPECT_THAT(log, ElementsAre("displays: starting",
+                                 "error: Cannot open clipboard: held open by another program"));
+}
+
+TEST_F(MonitorChainTest, AutoMonitorTickedRunsMonitorAgainAndUntickedDoesNothing) {
+    clipboard.copy(QStringLiteral("alpha"));
+    startMonitoring();
+    window.chkAutoMonitor.setChecked(false);
+    monitor->chkAutoMonitorClick();
+    EXPECT_THAT(log, IsEmpty());
+    window.chkAutoMonitor.setChecked(true);
+    monitor->chkAutoMonitorClick();
+    EXPECT_THAT(log, ElementsAre("displays: starting", "collect: alpha", "displays: started"));
+}
+
+struct NotificationCase {
+    const char* name;
+    bool monitoring;
+    bool warn;
+    std::optional<QString> copied;
+    std::vector<const char*> expectedLog;
+    int expectedBeeps;
+};
+
+class NotificationTest : public MonitorChainTest,
+                         public ::testing::WithParamInterface<NotificationCase> {};
+
+TEST_P(NotificationTest, CapturesOrBeepsThenPassesOn) {
+    const NotificationCase& c = GetParam();
+    window.chkMonitorWarn.setChecked(c.warn);
+    if (c.monitoring) startMonitoring();
+    clipboard.copy(c.copied);
+    chain.clipboardChanged();
+    EXPECT_EQ(log, QStringList(c.expectedLog.begin(), c.expectedLog.end()));
+    EXPECT_EQ(tones.tones.size(), size_t(c.expectedBeeps));
+    for (const auto& tone : tones.tones) EXPECT_EQ(tone, std::make_pair(400, 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NotificationTest,
+    ::testing::Values(
+        NotificationCase{"MonitoringText",
+                         true,
+                         true,
+                         QStringLiteral("alpha"),
+                         {"collect: alpha", "other: draw"},
+                         0},
+        NotificationCase{"MonitoringNoText", true, true, std::nullopt, {"other: draw"}, 0},
+        NotificationCase{
+            "NotMonitoringTextWarns", false, true, QStringLiteral("alpha"), {"other: draw"}, 1},
+        NotificationCase{"NotMonitoringTextNoWarning",
+                         false,
+                         false,
+                         QStringLiteral("alpha"),
+                         {"other: draw"},
+                         0},
+        NotificationCase{"NotMonitoringNoText", false, true, std::nullopt, {"other: draw"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MonitorChainTest, FailedReadIsReportedAndNotPassedOn) {
+    startMonitoring();
+    clipboard.copy(QStringLiteral("alpha"));
+    clipboard.failReads = true;
+    chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("error: Cannot open clipboard: held open by another program"));
+}
+
+TEST_F(MonitorChainTest, CopyWhoseReadFailedIsNotReadAgainButTheNextCopyIs) {
+    startMonitoring();
+    clipboard.copy(QStringLiteral("alpha"));
+    clipboard.failReads = true;
+    EXPECT_THROW(monitor->WMDrawClipboard(), ClipboardError);
+    const int readsAfterFailure = clipboard.reads;
+
+    chain.clipboardChanged();  // a later notification finding the same copy
+    EXPECT_EQ(clipboard.reads, readsAfterFailure);
+    EXPECT_THAT(log, ElementsAre("other: draw"));
+
+    clipboard.copy(QStringLiteral("beta"));
+    EXPECT_THROW(monitor->WMDrawClipboard(), ClipboardError);
+    clipboard.failReads = false;
+    clipboard.copy(QStringLiteral("gamma"));
+    chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("other: draw", "collect: gamma", "other: draw"));
+}
+
+TEST_F(MonitorChainTest, NotificationReadingAnAlreadyTakenCopyCapturesNothing) {
+    startMonitoring();
+    clipboard.copy(QStringLiteral("alpha"));
+    chain.clipboardChanged();
+    chain.clipboardChanged();
+    clipboard.copy(QStringLiteral("alpha"));  // the same text copied again is a new copy
+    chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("collect: alpha", "other: draw", "other: draw", "collect: alpha",
+                                 "other: draw"));
+}
+
+TEST_F(MonitorChainTest, CopiesReplacedBeforeTheyWereReadAreCountedAsMissed) {
+    startMonitoring();
+    QSignalSpy missedChanges(monitor.get(), &ClipboardMonitor::missedCountChanged);
+    for (const char* text : {"one", "two", "three"}) clipboard.copy(QString::fromLatin1(text));
+    for (int notification = 0; notification < 3; ++notification) chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("collect: three", "other: draw", "other: draw", "other: draw"));
+    EXPECT_EQ(monitor->missedCount(), 2);
+    ASSERT_EQ(missedChanges.count(), 1);
+    EXPECT_EQ(missedChanges.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(MonitorChainTest, CopiesReplacedWhileNotMonitoringAreNotMissed) {
+    clipboard.copy(QStringLiteral("one"));
+    clipboard.copy(QStringLiteral("two"));
+    chain.clipboardChanged();
+    EXPECT_EQ(monitor->missedCount(), 0);
+}
+
+TEST_F(MonitorChainTest, CopyDuringACaptureIsCapturedOnceAndEachNotificationPassedOnAfter) {
+    startMonitoring();
+    // The pipeline's message box runs a nested loop in which the next copy arrives.
+    onCollect = [this](const QString& text) {
+        if (text != QStringLiteral("first")) return;
+        clipboard.copy(QStringLiteral("second"));
+        chain.clipboardChanged();
+    };
+    clipboard.copy(QStringLiteral("first"));
+    chain.clipboardChanged();
+    EXPECT_THAT(log,
+                ElementsAre("collect: first", "collect: second", "other: draw", "other: draw"));
+}
+
+TEST_F(MonitorChainTest, EmptyingDuringACaptureIsPassedOnWithoutARead) {
+    startMonitoring();
+    clipboard.onEmptied = [this] { chain.clipboardChanged(); };
+    onCollect = [this](const QString&) { clipboard.empty(); };  // "Clear clipboard after copy"
+    clipboard.copy(QStringLiteral("alpha"));
+    chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("collect: alpha", "other: draw", "other: draw"));
+    EXPECT_EQ(clipboard.reads, 2);  // Monitor's and the copy's; none for our own emptying
+}
+
+TEST_F(MonitorChainTest, StopDuringMonitorsCaptureLeavesTheDisplaysStopped) {
+    window.chkClearOnStart.setChecked(false);
+    clipboard.copy(QStringLiteral("alpha"));
+    onCollect = [this](const QString&) { monitor->actStopExecute(); };
+    monitor->actMonitorExecute();
+    EXPECT_FALSE(monitor->IsMonitoring());
+    EXPECT_THAT(log, ElementsAre("displays: starting", "collect: alpha", "displays: stopped"));
+}
+
+TEST_F(MonitorChainTest, NextViewerLeavingMakesItsSuccessorTheNextViewer) {
+    // Chain: monitor -> other -> last.
+    monitor->LeaveChain();
+    LoggingViewer last(QStringLiteral("last"), chain, log);
+    other.leave();
+    last.join();
+    other.join();
+    monitor->JoinChain();
+    ASSERT_EQ(monitor->NextViewer(), other.handle());
+
+    other.leave();
+    EXPECT_EQ(monitor->NextViewer(), last.handle());
+    EXPECT_THAT(log, IsEmpty());  // nothing passed on
+    chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("last: draw"));
+}
+
+TEST_F(MonitorChainTest, OtherViewerLeavingIsPassedOnUnchanged) {
+    // Chain: monitor -> other -> last.
+    monitor->LeaveChain();
+    LoggingViewer last(QStringLiteral("last"), chain, log);
+    other.leave();
+    last.join();
+    other.join();
+    monitor->JoinChain();
+    const ViewerHandle lastHandle = last.handle();
+
+    last.leave();
+    EXPECT_EQ(monitor->NextViewer(), other.handle());
+    EXPECT_THAT(log, ElementsAre(QStringLiteral("other: change %1 0").arg(lastHandle)));
+}
+
+TEST_F(MonitorChainTest, NoNotificationAfterLeavingTheChain) {
+    startMonitoring();
+    monitor->LeaveChain();
+    clipboard.copy(QStringLiteral("alpha"));
+    chain.clipboardChanged();
+    EXPECT_THAT(log, ElementsAre("other: draw"));
+}
+
+}  // namespace
+}  // namespace zazirev::test

@@ -1,0 +1,301 @@
+// Monitoring the real X11 clipboard under Xvfb, with xclip and a small owner program as the
+// other programs.
+#include <gmock/gmock.h>
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <iostream>
+#include <memory>
+#include <set>
+
+#include "capture/x11_clipboard.h"
+#include "monitor_test_support.h"
+
+namespace zazirev::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+constexpr int kWaitMs = 20000;
+
+void silence(QProcess& process) {
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+// Copies data as another program does. xclip leaves a child behind that owns the clipboard
+// until another program takes it.
+void xclipCopy(const QByteArray& data, const QString& target = QStringLiteral("UTF8_STRING")) {
+    QProcess xclip;
+    silence(xclip);
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), target, QStringLiteral("-i")});
+    ASSERT_TRUE(xclip.waitForStarted());
+    xclip.write(data);
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(xclip.waitForFinished(kWaitMs));
+}
+
+// Whether another program can read text from the clipboard. Events are handled meanwhile:
+// when this program owns the clipboard, it is the one that answers.
+bool xclipCanRead() {
+    QProcess xclip;
+    silence(xclip);
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    return QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, kWaitMs) &&
+           xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0;
+}
+
+class X11MonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clipboard = std::make_unique<X11Clipboard>();
+        // Start from an empty clipboard, whatever an earlier test left on it.
+        if (clipboard->snapshot().hasOwner) clipboard->empty();
+        monitor = std::make_unique<ClipboardMonitor>(
+            window.controls(), *clipboard, chain,
+            [this](const QString& text) { collected << text; },
+            [this](const std::exception& error) { errors << QString::fromUtf8(error.what()); });
+        monitor->JoinChain();
+    }
+
+    void TearDown() override {
+        monitor->LeaveChain();
+        if (owner.state() != QProcess::NotRunning) {
+            owner.kill();
+            owner.waitForFinished();
+        }
+    }
+
+    // Monitor, emptying the clipboard first: collects nothing.
+    void startMonitoring() {
+        window.chkClearOnStart.setChecked(true);
+        monitor->actMonitorExecute();
+        ASSERT_THAT(collected, IsEmpty());
+    }
+
+    // Waits until the monitor has handled the copy made after `before` copies.
+    void waitUntilHandled(quint64 before) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->handledCopies() > before; }, kWaitMs));
+    }
+
+    // Starts the owner program and waits until it owns the clipboard.
+    void startOwner(const QString& text, const QStringList& options = {}) {
+        owner.setStandardErrorFile(QProcess::nullDevice());
+        owner.start(QStringLiteral(ZAZIREV_CLIPBOARD_OWNER), QStringList{text} + options);
+        ASSERT_TRUE(owner.waitForReadyRead(kWaitMs));
+        ASSERT_EQ(owner.readLine().trimmed(), "owned");
+    }
+
+    // Copies `count` numbered texts with xclip, `gap` seconds apart, while Qt events are handled.
+    static QStringList burstOfCopies(int count, const char* gap) {
+        QProcess shell;
+        silence(shell);
+        shell.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("for i in $(seq -w 1 %1); do printf 'copy %s' \"$i\" | "
+                                    "xclip -selection clipboard -i; %2; done")
+                         .arg(count)
+                         .arg(QLatin1String(gap))});
+        EXPECT_TRUE(shell.waitForStarted());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shell.state() == QProcess::NotRunning; }, 120000));
+        QStringList texts;
+        const int width = QString::number(count).size();
+        for (int i = 1; i <= count; ++i)
+            texts << QStringLiteral("copy %1").arg(i, width, 10, QLatin1Char('0'));
+        return texts;
+    }
+
+    MonitorWindowControls window;
+    X11ViewerChain chain;
+    std::unique_ptr<X11Clipboard> clipboard;
+    std::unique_ptr<ClipboardMonitor> monitor;
+    QStringList collected;
+    QStringList errors;
+    RecordingToneOutput tones;
+    ScopedToneOutput toneOutput{tones};
+    QProcess owner;
+};
+
+struct TextCase {
+    const char* name;
+    QString text;
+};
+
+class CopiedTextTest : public X11MonitorTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(CopiedTextTest, CopyWhileMonitoringIsCollectedWithItsExactCodeUnits) {
+    startMonitoring();
+    xclipCopy(GetParam().text.toUtf8());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !collected.isEmpty(); }, kWaitMs));
+    ASSERT_EQ(collected.size(), 1);
+    EXPECT_TRUE(collected.first() == GetParam().text)
+        << "collected " << collected.first().size() << " code units, copied "
+        << GetParam().text.size();
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+QString largeText() {
+    QString text;
+    for (int line = 0; text.size() < 1'500'000; ++line)
+        text += QStringLiteral("line %1: Grüße, Ελληνικά, 漢字 😀\n").arg(line);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CopiedTextTest,
+    ::testing::Values(TextCase{"LfAndNonAscii",
+                               QStringLiteral("first line\nzweite Zeile – ä ö ü ß\n😀 ✓\n")},
+                      TextCase{"CrLfAndTab", QStringLiteral("\ta\r\nb\rc\r\n")},
+                      TextCase{"LargeIncremental", largeText()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11MonitorTest, TextCopyWhileNotMonitoringBeepsAndCollectsNothing) {
+    xclipCopy("beep me");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tones.tones.empty(); }, kWaitMs));
+    EXPECT_THAT(tones.tones, ElementsAre(std::make_pair(400, 20)));
+    EXPECT_THAT(collected, IsEmpty());
+}
+
+struct NonTextCase {
+    const char* name;
+    const char* target;
+    QByteArray data;
+};
+
+class NonTextCopyTest : public X11MonitorTest, public ::testing::WithParamInterface<NonTextCase> {};
+
+TEST_P(NonTextCopyTest, CollectsNothingAndBeepsNothing) {
+    const quint64 before = clipboard->copyCount();
+    xclipCopy(GetParam().data, QLatin1String(GetParam().target));
+    waitUntilHandled(before);
+    EXPECT_TRUE(tones.tones.empty());
+
+    startMonitoring();
+    const quint64 monitoringFrom = clipboard->copyCount();
+    xclipCopy(GetParam().data, QLatin1String(GetParam().target));
+    waitUntilHandled(monitoringFrom);
+    EXPECT_THAT(collected, IsEmpty());
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, NonTextCopyTest,
+    ::testing::Values(NonTextCase{"ImageOnly", "image/png",
+                                  QByteArray::fromHex("89504e470d0a1a0a0000000d49484452")},
+                      NonTextCase{"HtmlOnly", "text/html", "<p>only <b>HTML</b></p>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11MonitorTest, MonitorWithClearBeforeStartEmptiesTheClipboard) {
+    const quint64 before = clipboard->copyCount();
+    xclipCopy("already there");
+    waitUntilHandled(before);
+    ASSERT_TRUE(xclipCanRead());
+
+    startMonitoring();
+    EXPECT_FALSE(xclipCanRead());
+    EXPECT_THAT(collected, IsEmpty());
+}
+
+struct SecretCase {
+    const char* name;
+    bool secret;
+    bool monitoring;
+    bool collectedOrBeeped;
+};
+
+class PasswordHintTest : public X11MonitorTest, public ::testing::WithParamInterface<SecretCase> {};
+
+TEST_P(PasswordHintTest, ContentMarkedSecretIsNeverTakenNorAnnounced) {
+    if (GetParam().monitoring) startMonitoring();
+    const quint64 before = clipboard->copyCount();
+    startOwner(QStringLiteral("hunter2 ü"),
+               GetParam().secret ? QStringList{QStringLiteral("--secret")} : QStringList{});
+    waitUntilHandled(before);
+    const bool reacted = !collected.isEmpty() || !tones.tones.empty();
+    EXPECT_EQ(reacted, GetParam().collectedOrBeeped);
+    if (GetParam().monitoring && !GetParam().secret) {
+        EXPECT_THAT(collected, ElementsAre(QStringLiteral("hunter2 ü")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, PasswordHintTest,
+    ::testing::Values(SecretCase{"PlainWhileMonitoring", false, true, true},
+                      SecretCase{"SecretWhileMonitoring", true, true, false},
+                      SecretCase{"PlainWhileNotMonitoring", false, false, true},
+                      SecretCase{"SecretWhileNotMonitoring", true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11MonitorTest, TextCopiedInThisProgramIsCollectedAndCanBeCleared) {
+    startMonitoring();
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied from the pad"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !collected.isEmpty(); }, kWaitMs));
+    EXPECT_THAT(collected, ElementsAre(QStringLiteral("copied from the pad")));
+    ASSERT_TRUE(xclipCanRead());
+
+    monitor->mnuClearClipboardClick();
+    EXPECT_FALSE(xclipCanRead());
+    EXPECT_THAT(collected, ElementsAre(QStringLiteral("copied from the pad")));
+}
+
+TEST_F(X11MonitorTest, CopiesFiveMillisecondsApartAreAllCollectedOnceInOrder) {
+    startMonitoring();
+    const QStringList copied = burstOfCopies(200, "sleep 0.005");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return collected.size() >= copied.size(); }, kWaitMs))
+        << "collected " << collected.size() << ", missed " << monitor->missedCount() << ": "
+        << collected.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(collected, copied);
+    EXPECT_EQ(monitor->missedCount(), 0);
+}
+
+TEST_F(X11MonitorTest, CopiesWithNoGapAreCollectedAtMostOnceAndTheRestCountedAsMissed) {
+    startMonitoring();
+    const QStringList copied = burstOfCopies(200, "true");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return collected.size() + monitor->missedCount() >= copied.size(); }, kWaitMs));
+    EXPECT_EQ(collected.size() + monitor->missedCount(), copied.size());
+    EXPECT_EQ(std::set<QString>(collected.begin(), collected.end()).size(),
+              size_t(collected.size()))
+        << "a copy was collected twice";
+    for (const QString& text : collected) EXPECT_TRUE(copied.contains(text)) << text.toStdString();
+    std::cout << "no gap: collected " << collected.size() << ", missed " << monitor->missedCount()
+              << " of " << copied.size() << "\n";
+}
+
+TEST_F(X11MonitorTest, OwnerThatDoesNotAnswerHoldsTheEventLoopOnlyForTheReadBound) {
+    startMonitoring();
+    startOwner(QStringLiteral("never delivered"), {QStringLiteral("--stop")});
+
+    // The read happens once the notification is dispatched, inside the wait below.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticksAfterError = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        if (!errors.isEmpty()) ++ticksAfterError;
+    });
+    sinceTick.start();
+    ticker.start();
+    // The first tick after the error measures the gap that the read made.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksAfterError > 0; }, kWaitMs));
+    ticker.stop();
+
+    EXPECT_LT(longestGap, 1500);
+    EXPECT_GE(longestGap, 900) << "the read did not wait for the owner";
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_THAT(errors.first().toStdString(), StartsWith("Cannot open clipboard: "));
+    EXPECT_THAT(collected, IsEmpty());
+}
+
+}  // namespace
+}  // namespace zazirev::test
