@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -24,6 +25,8 @@ constexpr unsigned DeviceLatencyUs = 100000;
 constexpr double Amplitude = 0.5 * 32767.0;
 // Ramp at each end of a tone so that it starts and stops without a click.
 constexpr double FadeMs = 2.0;
+constexpr int MaxStalls = 10;
+constexpr int StallWaitMs = 20;
 
 // alsa-lib reports every failed open on stderr. A missing sound device is normal here, so its
 // messages go to our logging category (quiet by default) instead.
@@ -122,12 +125,17 @@ private:
     // Queues the samples on the device, or waits their length when there is none.
     void play(const std::vector<std::int16_t>& samples) {
         std::size_t done = 0;
+        int stalls = 0;  // a device that takes nothing for a while is given up
         while (pcm_ && done < samples.size()) {
             const snd_pcm_sframes_t written =
                 snd_pcm_writei(pcm_, samples.data() + done, samples.size() - done);
-            if (written >= 0) {
+            if (written > 0) {
                 done += static_cast<std::size_t>(written);
-            } else if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
+                stalls = 0;
+            } else if ((written == 0 || written == -EAGAIN) && ++stalls <= MaxStalls) {
+                snd_pcm_wait(pcm_, StallWaitMs);
+            } else if (written == 0 || written == -EAGAIN ||
+                       snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
                 qCDebug(lcTone) << "sound device failed:"
                                 << snd_strerror(static_cast<int>(written));
                 close();
