@@ -1,16 +1,15 @@
 #include "storage/profile_file.h"
 
+#include "storage/atomic_file.h"
 #include "storage/settings_log.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcSettingsFile, "zazirev.settings", QtWarningMsg)
@@ -152,7 +151,7 @@ QByteArray oneLine(const QString& value) {
 // apart from unreadable, because a write must never replace a file it could not read.
 enum class ReadStatus { Ok, Missing, Unreadable };
 
-ReadStatus readWholeFile(const QString& path, QByteArray& bytes) {
+ReadStatus readProfileBytes(const QString& path, QByteArray& bytes) {
     bytes.clear();
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
@@ -176,71 +175,6 @@ ReadStatus readWholeFile(const QString& path, QByteArray& bytes) {
     }
     ::close(fd);
     return ReadStatus::Ok;
-}
-
-// Writes the bytes to a new file in the target's folder, flushes it to disk and renames it over
-// the target, so a crash or a full disk never leaves a half-written settings file.
-void replaceFileAtomically(const QString& path, const QByteArray& bytes) {
-    // Write through a symbolic link to the file it names, as an in-place write would.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
-    const QByteArray nativeTarget = QFile::encodeName(target);
-
-    auto fail = [&](const char* step) {
-        const QString detail = QStringLiteral("%1: %2").arg(
-            QLatin1String(step), QString::fromLocal8Bit(std::strerror(errno)));
-        qCDebug(lcSettingsFile) << "write failed:" << path << detail;
-        throw SettingsWriteError(path, detail);
-    };
-
-    struct stat existing {};
-    const bool exists = ::stat(nativeTarget.constData(), &existing) == 0;
-    // A read-only settings file is left alone, like the in-place write of other platforms.
-    if (exists && ::access(nativeTarget.constData(), W_OK) != 0) fail("file is read-only");
-
-    QByteArray tempName;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempName = nativeTarget + ".tmp-" + QByteArray::number(::getpid()) + '-' +
-                   QByteArray::number(attempt);
-        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) fail("create temporary file");
-
-    auto discard = [&](const char* step) {
-        const int savedErrno = errno;
-        if (fd >= 0) ::close(fd);
-        ::unlink(tempName.constData());
-        errno = savedErrno;
-        fail(step);
-    };
-
-    if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) discard("copy permissions");
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            discard("write");
-        }
-        data += n;
-        left -= n;
-    }
-    if (::fsync(fd) != 0) discard("flush to disk");
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) discard("close");
-    if (::rename(tempName.constData(), nativeTarget.constData()) != 0) discard("rename");
-
-    // Make the rename itself durable; a folder that cannot be synced is not an error.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
 }
 
 }  // namespace
@@ -308,7 +242,7 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
 
 std::optional<QString> ProfileFile::value(const QString& section, const QString& key) const {
     QByteArray bytes;
-    if (readWholeFile(path_, bytes) != ReadStatus::Ok) return std::nullopt;
+    if (readProfileBytes(path_, bytes) != ReadStatus::Ok) return std::nullopt;
     return profile_detail::findValue(bytes, section, key);
 }
 
@@ -326,7 +260,7 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
     Q_ASSERT_X(!section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('=')),
                "ProfileFile", "name that cannot be written");
     QByteArray bytes;
-    const ReadStatus status = readWholeFile(path_, bytes);
+    const ReadStatus status = readProfileBytes(path_, bytes);
     if (status == ReadStatus::Unreadable) {
         throw SettingsWriteError(path_, QStringLiteral("read the current file"));
     }
@@ -334,7 +268,13 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
     // A value the file already holds needs no rewrite: most keys are unchanged at exit, and each
     // replacement waits for the disk.
     if (status == ReadStatus::Ok && updated == bytes) return;
-    replaceFileAtomically(path_, updated);
+    // Replaced atomically, so a crash or a full disk never leaves half a settings file; a
+    // read-only file, a folder in its place or a missing folder refuses the write.
+    const FileStatus written = replaceFileAtomically(path_, {updated});
+    if (!written.ok) {
+        qCDebug(lcSettingsFile) << "write failed:" << path_ << written.description();
+        throw SettingsWriteError(path_, written.step + QStringLiteral(": ") + written.reason);
+    }
 }
 
 }  // namespace zazirev

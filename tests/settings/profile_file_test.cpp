@@ -247,7 +247,7 @@ TEST(ProfileFile, DiskFullDuringTheWriteKeepsTheOldFile) {
     } catch (const SettingsWriteError& e) {
         raised = true;
         EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + file);
-        EXPECT_TRUE(e.step().startsWith(QStringLiteral("write"))) << e.step().toStdString();
+        EXPECT_TRUE(e.step().startsWith(QStringLiteral("writing"))) << e.step().toStdString();
     }
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
