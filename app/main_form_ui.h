@@ -1,31 +1,30 @@
 #pragma once
 
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QString>
+#include <QTabWidget>
 
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QFileDialog;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QMainWindow;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QStatusBar;
-class QTabWidget;
-class QWidget;
+// Complete types of every control, so users of MainFormUi can use its members directly.
+#include "app/default_button.h"
+#include "app/panel_splitter.h"
+#include "app/ui_widgets.h"
+#include "pad/exact_text_edit.h"
+#include "pad/zazev_memo.h"
 
 namespace zazirev {
-
-class ClickableGroupBox;
-class DefaultButton;
-class ExactTextEdit;
-class PanelSplitter;
-class TZazevMemo;
 
 // The status bar's text when the window is created: the maker's web address.
 QString statusBarStartText();
