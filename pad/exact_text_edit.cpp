@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "pad/line_breaks.h"
 
@@ -17,8 +18,16 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     connect(document(), &QTextDocument::contentsChange, this, &ExactTextEdit::onContentsChange);
 }
 
-int ExactTextEdit::documentLength() const {
+qsizetype ExactTextEdit::documentLength() const {
     return document()->characterCount() - 1;
+}
+
+qsizetype ExactTextEdit::documentFromText(qsizetype textPos) const {
+    return crLfSeparators_.documentFromText(std::clamp<qsizetype>(textPos, 0, pad_.text().size()));
+}
+
+qsizetype ExactTextEdit::textFromDocument(qsizetype documentPos) const {
+    return crLfSeparators_.textFromDocument(documentPos);
 }
 
 void ExactTextEdit::SetText(const QString& text) {
@@ -27,7 +36,7 @@ void ExactTextEdit::SetText(const QString& text) {
     markSingleUnitBreaks(text);
     --ownEdits_;
     pad_.setText(text);
-    if (pad_.collapsedLength() != documentLength()) resyncFromDocument();
+    if (pad_.text().size() - crLfSeparators_.size() != documentLength()) resyncFromDocument();
     Q_EMIT textEdited();
 }
 
@@ -37,18 +46,25 @@ void ExactTextEdit::markSingleUnitBreaks(const QString& text) {
     QTextDocument* doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
+    std::vector<qsizetype> crLfPositions;
+    qsizetype pairsSoFar = 0;
     QTextBlock block = doc->begin();
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    forEachBreak(text, [&](qsizetype, BreakKind kind) {
+    forEachBreak(text, [&](qsizetype at, BreakKind kind) {
         block = block.next();
-        if (kind == BreakKind::CrLf || !block.isValid()) return;
+        if (kind == BreakKind::CrLf) {
+            crLfPositions.push_back(at - pairsSoFar++);
+            return;
+        }
+        if (!block.isValid()) return;
         cursor.setPosition(block.position() - 1);
         cursor.setPosition(block.position(), QTextCursor::KeepAnchor);
         cursor.setCharFormat(separatorFormat(kind));
     });
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
+    crLfSeparators_.assign(std::move(crLfPositions));
 }
 
 void ExactTextEdit::Clear() {
@@ -56,50 +72,51 @@ void ExactTextEdit::Clear() {
     clear();
     --ownEdits_;
     pad_.clear();
+    crLfSeparators_.clear();
     Q_EMIT textEdited();
 }
 
 void ExactTextEdit::Add(const QString& s) {
     const qsizetype oldSize = pad_.text().size();
     pad_.add(s);
+    std::vector<qsizetype> added;
     ++ownEdits_;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
-    insertWithBreaks(cursor, QStringView(pad_.text()).sliced(oldSize));
+    insertWithBreaks(cursor, QStringView(pad_.text()).sliced(oldSize), added);
     cursor.endEditBlock();
     --ownEdits_;
+    crLfSeparators_.append(added);
     Q_EMIT textEdited();
 }
 
 void ExactTextEdit::insertExactly(QStringView text) {
-    // The edit is mirrored like a typed one.
+    // The document change is mirrored like a typed one.
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     if (cursor.hasSelection()) cursor.removeSelectedText();
-    insertWithBreaks(cursor, text);
+    std::vector<qsizetype> unused;
+    insertWithBreaks(cursor, text, unused);
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
 }
 
 qsizetype ExactTextEdit::SelStart() const {
-    return pad_.textFromCollapsed(textCursor().selectionStart());
+    return textFromDocument(textCursor().selectionStart());
 }
 
 qsizetype ExactTextEdit::SelLength() const {
     const QTextCursor cursor = textCursor();
-    return pad_.textFromCollapsed(cursor.selectionEnd()) -
-           pad_.textFromCollapsed(cursor.selectionStart());
+    return textFromDocument(cursor.selectionEnd()) - textFromDocument(cursor.selectionStart());
 }
 
 void ExactTextEdit::SetSelection(qsizetype start, qsizetype length) {
-    const qsizetype size = pad_.text().size();
-    start = std::clamp<qsizetype>(start, 0, size);
-    const qsizetype end = std::clamp<qsizetype>(start + std::max<qsizetype>(length, 0), 0, size);
+    const qsizetype end = std::max(start, start + std::max<qsizetype>(length, 0));
     QTextCursor cursor(document());
-    cursor.setPosition(int(pad_.collapsedFromText(start)));
-    cursor.setPosition(int(pad_.collapsedFromText(end)), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(documentFromText(start)));
+    cursor.setPosition(int(documentFromText(end)), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 
@@ -119,11 +136,9 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
-    const QTextCursor cursor = textCursor();
-    const qsizetype begin = pad_.textFromCollapsed(cursor.selectionStart());
-    const qsizetype end = pad_.textFromCollapsed(cursor.selectionEnd());
+    const qsizetype begin = SelStart();
     auto* data = new QMimeData;
-    data->setText(pad_.text().sliced(begin, end - begin));
+    data->setText(pad_.text().sliced(begin, SelLength()));
     return data;
 }
 
@@ -131,7 +146,7 @@ void ExactTextEdit::onContentsChange(int position, int charsRemoved, int charsAd
     if (ownEdits_ > 0) return;
     // The document may report its final, implicit separator as part of the change: the
     // unchanged tail, measured from the old and the new length, fixes the real range.
-    const qsizetype oldLength = pad_.collapsedLength();
+    const qsizetype oldLength = pad_.text().size() - crLfSeparators_.size();
     const qsizetype newLength = documentLength();
     const qsizetype oldEnd = std::min<qsizetype>(qsizetype(position) + charsRemoved, oldLength);
     const qsizetype newEnd = newLength - (oldLength - oldEnd);
@@ -141,17 +156,20 @@ void ExactTextEdit::onContentsChange(int position, int charsRemoved, int charsAd
         Q_EMIT textEdited();
         return;
     }
-    const qsizetype textBegin = pad_.textFromCollapsed(position);
-    const qsizetype textEnd = pad_.textFromCollapsed(oldEnd);
-    const QString inserted = exactDocumentText(position, newEnd);
-    // Format-only changes report the range as removed and added again.
+    const qsizetype textBegin = textFromDocument(position);
+    const qsizetype textEnd = textFromDocument(oldEnd);
+    std::vector<qsizetype> insertedSeparators;
+    const QString inserted = exactDocumentText(position, newEnd, insertedSeparators);
+    crLfSeparators_.replace(position, oldEnd, newEnd, insertedSeparators);
+    // Format-only changes report a range as removed and added again.
     if (QStringView(pad_.text()).sliced(textBegin, textEnd - textBegin) == inserted) return;
     pad_.replace(textBegin, textEnd - textBegin, inserted);
-    if (pad_.collapsedLength() != newLength) resyncFromDocument();
+    if (pad_.text().size() - crLfSeparators_.size() != newLength) resyncFromDocument();
     Q_EMIT textEdited();
 }
 
-QString ExactTextEdit::exactDocumentText(qsizetype from, qsizetype to) const {
+QString ExactTextEdit::exactDocumentText(qsizetype from, qsizetype to,
+                                         std::vector<qsizetype>& crLfSeparators) const {
     QString out;
     QTextBlock block = document()->findBlock(int(from));
     qsizetype pos = from;
@@ -165,7 +183,9 @@ QString ExactTextEdit::exactDocumentText(qsizetype from, qsizetype to) const {
         if (pos < to && pos == blockEnd) {
             block = block.next();
             if (!block.isValid()) break;
-            out += breakText(separatorKind(block.charFormat()));
+            const BreakKind kind = separatorKind(block.charFormat());
+            if (kind == BreakKind::CrLf) crLfSeparators.push_back(pos);
+            out += breakText(kind);
             ++pos;
         }
     }
@@ -174,7 +194,9 @@ QString ExactTextEdit::exactDocumentText(qsizetype from, qsizetype to) const {
 
 void ExactTextEdit::resyncFromDocument() {
     qCWarning(lcPad) << "the editor's text model disagreed with its document; read it again";
-    pad_.setText(exactDocumentText(0, documentLength()));
+    std::vector<qsizetype> separators;
+    pad_.setText(exactDocumentText(0, documentLength(), separators));
+    crLfSeparators_.assign(std::move(separators));
 }
 
 }  // namespace zazirev

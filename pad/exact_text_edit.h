@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+#include "pad/crlf_separator_index.h"
 #include "pad/pad_text.h"
 
 class QMimeData;
@@ -50,13 +51,18 @@ protected:
 
 private:
     void onContentsChange(int position, int charsRemoved, int charsAdded);
-    // The exact text of the document range [from, to), breaks read from their formats.
-    QString exactDocumentText(qsizetype from, qsizetype to) const;
+    // The exact text of the document range [from, to), breaks read from their formats;
+    // appends the positions of its CR LF separators to crLfSeparators.
+    QString exactDocumentText(qsizetype from, qsizetype to,
+                              std::vector<qsizetype>& crLfSeparators) const;
     void resyncFromDocument();
     void markSingleUnitBreaks(const QString& text);
-    int documentLength() const;
+    qsizetype documentLength() const;
+    qsizetype documentFromText(qsizetype textPos) const;
+    qsizetype textFromDocument(qsizetype documentPos) const;
 
     PadText pad_;
+    CrLfSeparatorIndex crLfSeparators_;
     // Above 0 while this class edits the document itself and updates pad_ directly.
     int ownEdits_ = 0;
 };

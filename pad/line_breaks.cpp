@@ -40,12 +40,14 @@ BreakKind separatorKind(const QTextCharFormat& format) {
     return BreakKind::CrLf;
 }
 
-void insertWithBreaks(QTextCursor& cursor, QStringView text) {
+void insertWithBreaks(QTextCursor& cursor, QStringView text,
+                      std::vector<qsizetype>& crLfSeparators) {
     const QTextCharFormat plain;
     qsizetype pieceStart = 0;
     forEachBreak(text, [&](qsizetype at, BreakKind kind) {
         if (at > pieceStart)
             cursor.insertText(text.sliced(pieceStart, at - pieceStart).toString(), plain);
+        if (kind == BreakKind::CrLf) crLfSeparators.push_back(cursor.position());
         cursor.insertBlock(QTextBlockFormat(), separatorFormat(kind));
         pieceStart = at + breakText(kind).size();
     });

@@ -3,6 +3,7 @@
 
 #include <QStringView>
 #include <QTextCharFormat>
+#include <vector>
 
 class QTextCursor;
 
@@ -59,7 +60,9 @@ QTextCharFormat separatorFormat(BreakKind kind);
 BreakKind separatorKind(const QTextCharFormat& format);
 
 // Inserts text at the cursor (replacing no selection): the pieces between breaks as text with
-// a plain format, each break as a block separator that carries its kind.
-void insertWithBreaks(QTextCursor& cursor, QStringView text);
+// a plain format, each break as a block separator that carries its kind. Appends the document
+// positions of the CR LF separators it makes to crLfSeparators.
+void insertWithBreaks(QTextCursor& cursor, QStringView text,
+                      std::vector<qsizetype>& crLfSeparators);
 
 }  // namespace zazirev

@@ -221,33 +221,4 @@ bool PadText::containsIgnoringAsciiCase(QStringView content) const {
     return findCodeUnits(foldedMirror_, foldedCopy(content)) >= 0;
 }
 
-qsizetype PadText::collapsedLength() const {
-    return text_.size() - crlfCount();
-}
-
-qsizetype PadText::collapsedFromText(qsizetype pos) const {
-    pos = std::clamp<qsizetype>(pos, 0, text_.size());
-    const std::vector<qsizetype>& starts = pieceStarts();
-    // Pairs wholly before pos: their piece starts are <= pos.
-    const auto pairsBefore =
-        std::upper_bound(starts.begin() + 1, starts.end(), pos) - (starts.begin() + 1);
-    return pos - qsizetype(pairsBefore);
-}
-
-qsizetype PadText::textFromCollapsed(qsizetype collapsed) const {
-    collapsed = std::clamp<qsizetype>(collapsed, 0, collapsedLength());
-    const std::vector<qsizetype>& starts = pieceStarts();
-    // Pair j (0-based) sits at collapsed position starts[j + 1] - 2 - j; these rise with j.
-    qsizetype low = 0;
-    qsizetype high = qsizetype(starts.size()) - 1;  // number of pairs
-    while (low < high) {
-        const qsizetype mid = low + (high - low) / 2;
-        if (starts[std::size_t(mid) + 1] - 2 - mid < collapsed)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return collapsed + low;
-}
-
 }  // namespace zazirev

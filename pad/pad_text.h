@@ -51,13 +51,6 @@ public:
     // Search-everywhere duplicate test: PosText(content, text()) > 0.
     bool containsIgnoringAsciiCase(QStringView content) const;
 
-    // Positions in the editor's document, where each CR LF is one character (a block break)
-    // and every other code unit is one character. A text position inside a CR LF maps to the
-    // position after the break.
-    qsizetype collapsedLength() const;
-    qsizetype collapsedFromText(qsizetype pos) const;
-    qsizetype textFromCollapsed(qsizetype collapsed) const;
-
 private:
     void invalidateCaches();
     qsizetype crlfCount() const;

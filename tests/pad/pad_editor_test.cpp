@@ -2,17 +2,453 @@
 // and the pad's own keys and whole-text operations.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <random>
+
 #include "pad/exact_text_edit.h"
+#include "pad/line_breaks.h"
 #include "pad/zazev_memo.h"
 
 using namespace Qt::Literals::StringLiterals;
+using zazirev::ExactTextEdit;
 using zazirev::TZazevMemo;
 
-TEST(TZazevMemo, SetTextKeepsEveryCodeUnit) {
+namespace {
+
+// What the document should show for an exact text: every break as one block separator.
+QString shownAs(QString text) {
+    text.replace(u"\r\n"_s, u"\u2029"_s);
+    for (char16_t c : {u'\r', u'\n', u'\uFDD0', u'\uFDD1'}) text.replace(QChar(c), QChar(0x2029));
+    return text;
+}
+
+QString documentText(const ExactTextEdit& edit) {
+    return edit.document()->toRawText();
+}
+
+// The exact text that the document stands for: its blocks joined by the breaks their
+// separators carry.
+QString textOfDocument(const ExactTextEdit& edit) {
+    QString text;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != edit.document()->begin())
+            text += zazirev::breakText(zazirev::separatorKind(block.charFormat()));
+        text += block.text();
+    }
+    return text;
+}
+
+// Types text one key event per character, as a keyboard layout would send it.
+void typeText(QWidget& widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &release);
+    }
+}
+
+void placeCaret(ExactTextEdit& edit, qsizetype textPosition) {
+    edit.SetSelection(textPosition, 0);
+}
+
+// Counts the warnings of the pad's logging category: the editor warns when it had to read its
+// text back from the document, which a correct mirror never needs.
+struct PadWarningCounter {
+    PadWarningCounter() {
+        count = 0;
+        previous = qInstallMessageHandler(&PadWarningCounter::handle);
+    }
+    ~PadWarningCounter() { qInstallMessageHandler(previous); }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtWarningMsg && context.category &&
+            QByteArray(context.category) == "zazirev.pad")
+            ++count;
+        else if (previous)
+            previous(type, context, message);
+    }
+    static inline int count = 0;
+    static inline QtMessageHandler previous = nullptr;
+};
+
+const QString Unusual = u"nb\u00A0sp ls\u2028ps\u2029lf\ncr\rend"_s;
+
+}  // namespace
+
+TEST(ExactTextEdit, SetTextAndAddKeepEveryCodeUnit) {
+    ExactTextEdit edit;
+    const QString text = u"a\r\nb\nc\rd\u2028e\u2029f\u00A0g\uFDD0h\r\n"_s;
+    edit.SetText(text);
+    EXPECT_EQ(edit.Text(), text);
+    EXPECT_EQ(edit.Count(), 2);
+    EXPECT_EQ(documentText(edit), shownAs(text));
+    EXPECT_EQ(edit.document()->blockCount(), 7) << "CR LF, LF, CR, U+2029, U+FDD0 each break";
+
+    edit.Add(Unusual);
+    EXPECT_EQ(edit.Text(), text + Unusual + u"\r\n"_s);
+    EXPECT_EQ(documentText(edit), shownAs(edit.Text()));
+    edit.Add(u"tail"_s);
+    EXPECT_EQ(edit.Text(), text + Unusual + u"\r\ntail\r\n"_s);
+    EXPECT_EQ(edit.Line(edit.Count() - 1), u"tail"_s);
+
+    edit.Clear();
+    EXPECT_EQ(edit.Text(), QString());
+    EXPECT_EQ(edit.Count(), 0);
+    EXPECT_EQ(documentText(edit), QString());
+}
+
+TEST(ExactTextEdit, TypedCharactersStayExactly) {
+    ExactTextEdit edit;
+    edit.SetText(u"a\nb"_s);
+    placeCaret(edit, 1);
+    typeText(edit, u"x\u00A0y\u2028z"_s);
+    EXPECT_EQ(edit.Text(), u"ax\u00A0y\u2028z\nb"_s);
+    EXPECT_EQ(documentText(edit), shownAs(edit.Text()));
+}
+
+TEST(ExactTextEdit, EnterTypesCrLfAndLeavesOtherBreaks) {
+    ExactTextEdit edit;
+    edit.SetText(u"a\nb\rc"_s);
+    placeCaret(edit, 1);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.Text(), u"a\r\n\nb\rc"_s);
+    placeCaret(edit, edit.Text().size());
+    QTest::keyClick(&edit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(edit.Text(), u"a\r\n\nb\rc\r\n"_s);
+    EXPECT_EQ(edit.Count(), 2);
+}
+
+TEST(ExactTextEdit, PasteInsertsTheClipboardTextExactly) {
+    ExactTextEdit edit;
+    edit.SetText(u"one\ntwo\r\n"_s);
+    const QString pasted = u"x\ny\r\nz\r\u2029\u00A0"_s;
+    QGuiApplication::clipboard()->setText(pasted);
+    placeCaret(edit, 3);
+    edit.paste();
+    EXPECT_EQ(edit.Text(), u"one"_s + pasted + u"\ntwo\r\n"_s);
+    EXPECT_EQ(documentText(edit), shownAs(edit.Text()));
+
+    // Pasting over a selection replaces just the selection.
+    edit.SetSelection(0, 3);
+    QGuiApplication::clipboard()->setText(u"1\n"_s);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.Text(), u"1\n"_s + pasted + u"\ntwo\r\n"_s);
+}
+
+TEST(ExactTextEdit, CopyTakesTheExactSelection) {
+    ExactTextEdit edit;
+    edit.SetText(u"a\u00A0b\nc\r\nd\u2028e"_s);
+    edit.SetSelection(1, 8);
+    EXPECT_EQ(edit.SelStart(), 1);
+    EXPECT_EQ(edit.SelLength(), 8);
+    edit.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"\u00A0b\nc\r\nd\u2028"_s);
+}
+
+TEST(ExactTextEdit, UndoAndRedoBringBackTheExactBreaks) {
+    ExactTextEdit edit;
+    const QString original = u"ab\ncd\r\nef\rgh\u2029ij"_s;
+    edit.SetText(original);
+    edit.SetSelection(1, 10);  // from inside "ab" to inside "gh": LF, CR LF and CR go
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(edit.Text(), u"ah\u2029ij"_s);
+    edit.undo();
+    EXPECT_EQ(edit.Text(), original);
+    EXPECT_EQ(documentText(edit), shownAs(original));
+    edit.redo();
+    EXPECT_EQ(edit.Text(), u"ah\u2029ij"_s);
+    edit.undo();
+
+    // A block removed from its start keeps the break before it in the text.
+    edit.SetSelection(3, 4);  // "cd" and its CR LF, after the lone LF
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.Text(), u"ab\nef\rgh\u2029ij"_s);
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.Text(), original);
+    EXPECT_EQ(documentText(edit), shownAs(original));
+}
+
+TEST(ExactTextEdit, UndoOfAddRemovesTheEntry) {
+    ExactTextEdit edit;
+    edit.SetText(u"head\n"_s);
+    edit.Add(u"x\ny"_s);
+    EXPECT_EQ(edit.Text(), u"head\n\r\nx\ny"_s);
+    edit.undo();
+    EXPECT_EQ(edit.Text(), u"head\n"_s);
+    edit.redo();
+    EXPECT_EQ(edit.Text(), u"head\n\r\nx\ny"_s);
+}
+
+TEST(ExactTextEdit, TextEditedFiresOnEveryChange) {
+    ExactTextEdit edit;
+    QSignalSpy spy(&edit, &ExactTextEdit::textEdited);
+    edit.SetText(u"a"_s);
+    edit.Add(u"b"_s);
+    placeCaret(edit, 0);
+    QTest::keyClick(&edit, Qt::Key_X);
+    edit.undo();
+    edit.Clear();
+    EXPECT_EQ(spy.count(), 5);
+    QTest::keyClick(&edit, Qt::Key_Left);
+    EXPECT_EQ(spy.count(), 5) << "moving the caret changes no text";
+}
+
+TEST(ExactTextEdit, RandomEditsKeepTheModelEqualToTheDocument) {
+    std::mt19937 random(20240611);
+    const QString pieces[] = {u"a"_s,      u"B"_s,      u"\n"_s,     u"\r"_s,      u"\r\n"_s,
+                              u"\u2029"_s, u"\u2028"_s, u"\u00A0"_s, u"xy\r\nz"_s, u"\r\r\n\n"_s};
+    auto randomText = [&] {
+        QString s;
+        for (unsigned n = 1 + random() % 3; n > 0; --n) s += pieces[random() % 10];
+        return s;
+    };
+    PadWarningCounter warnings;
+    ExactTextEdit edit;
+    edit.SetText(u"start\nof\r\nthe\rtext"_s);
+    const QString initial = edit.Text();
+    int edits = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const qsizetype size = edit.Text().size();
+        const qsizetype a = qsizetype(random() % unsigned(size + 1));
+        const qsizetype b = qsizetype(random() % unsigned(size + 1));
+        edit.SetSelection(std::min(a, b), (random() % 3 == 0) ? std::abs(a - b) : 0);
+        const unsigned op = random() % 9;
+        const QString before = edit.Text();
+        const qsizetype selStart = edit.SelStart(), selLength = edit.SelLength();
+        switch (op) {
+            case 0:
+                QTest::keyClick(&edit, Qt::Key_Backspace);
+                break;
+            case 1:
+                QTest::keyClick(&edit, Qt::Key_Delete);
+                break;
+            case 2:
+                QTest::keyClick(&edit, Qt::Key_Return);
+                break;
+            case 3:
+                typeText(edit, u"q\u00A0"_s);
+                break;
+            case 4:
+                QGuiApplication::clipboard()->setText(randomText());
+                edit.paste();
+                break;
+            case 5:
+                edit.undo();
+                break;
+            case 6:
+                edit.redo();
+                break;
+            case 7: {  // a moving drop: removal and insertion in one edit block
+                QTextCursor outer(edit.document());
+                outer.beginEditBlock();
+                edit.textCursor().removeSelectedText();
+                placeCaret(edit, qsizetype(random() % unsigned(edit.Text().size() + 1)));
+                edit.insertExactly(randomText());
+                outer.endEditBlock();
+                break;
+            }
+            default:
+                edit.Add(randomText());
+                break;
+        }
+        ++edits;
+        ASSERT_EQ(edit.Text(), textOfDocument(edit))
+            << "after round " << round << " op " << op << " on "
+            << before.toUtf8().toPercentEncoding().toStdString() << " sel " << selStart << "+"
+            << selLength << " now " << edit.Text().toUtf8().toPercentEncoding().toStdString();
+    }
+    while (edit.document()->isUndoAvailable()) edit.undo();
+    EXPECT_EQ(edit.Text(), initial) << "undoing every edit of " << edits;
+    EXPECT_EQ(warnings.count, 0) << "the mirror never had to be read back";
+    EXPECT_EQ(documentText(edit), shownAs(initial));
+}
+
+TEST(TZazevMemo, InsertOnAfterConstruction) {
     TZazevMemo memo;
-    const QString text = u"a\r\nb\nc\rd\u2028e\u2029f\u00A0g\uFDD0h"_s;
-    memo.SetText(text);
-    EXPECT_EQ(memo.Text(), text);
-    EXPECT_EQ(memo.Count(), 2);
     EXPECT_TRUE(memo.InsertOn);
+}
+
+TEST(TZazevMemo, InsertTogglesOnlyWithoutModifiers) {
+    TZazevMemo memo;
+    memo.SetText(u"abc"_s);
+    QTest::keyClick(&memo, Qt::Key_Insert);
+    EXPECT_FALSE(memo.InsertOn);
+    QTest::keyClick(&memo, Qt::Key_Insert);
+    EXPECT_TRUE(memo.InsertOn);
+
+    QGuiApplication::clipboard()->setText(u"P\nQ"_s);
+    placeCaret(memo, 1);
+    QTest::keyClick(&memo, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_TRUE(memo.InsertOn) << "Shift+Insert pastes";
+    EXPECT_EQ(memo.Text(), u"aP\nQbc"_s);
+    memo.SetSelection(0, 1);
+    QTest::keyClick(&memo, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(memo.InsertOn) << "Ctrl+Insert copies";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"a"_s);
+}
+
+struct OverwriteCase {
+    const char* name;
+    QString text;
+    qsizetype caret;
+    qsizetype selection;
+    int key;
+    QString after;
+};
+
+TEST(TZazevMemo, OverwriteMode) {
+    const OverwriteCase cases[] = {
+        {"typing replaces the next character", u"abc"_s, 1, 0, Qt::Key_X, u"axc"_s},
+        {"typing at the end appends", u"abc"_s, 3, 0, Qt::Key_X, u"abcx"_s},
+        {"Backspace deletes the next character", u"abc"_s, 1, 0, Qt::Key_Backspace, u"ac"_s},
+        {"Backspace at the end deletes the previous one", u"abc"_s, 3, 0, Qt::Key_Backspace,
+         u"ab"_s},
+        {"a selection is replaced as usual", u"abcd"_s, 1, 2, Qt::Key_X, u"axd"_s},
+        {"typing before a line break inserts", u"ab\r\ncd"_s, 2, 0, Qt::Key_X, u"abx\r\ncd"_s},
+        {"typing before a lone LF inserts", u"ab\ncd"_s, 2, 0, Qt::Key_X, u"abx\ncd"_s},
+        {"Backspace before a break removes it", u"ab\r\ncd"_s, 2, 0, Qt::Key_Backspace, u"abcd"_s},
+        {"Enter replaces the next character", u"abc"_s, 1, 0, Qt::Key_Return, u"a\r\nc"_s},
+        {"Delete deletes just the next character", u"abc"_s, 1, 0, Qt::Key_Delete, u"ac"_s},
+    };
+    for (const OverwriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZazevMemo memo;
+        memo.SetText(c.text);
+        memo.InsertOn = false;
+        memo.SetSelection(c.caret, c.selection);
+        QTest::keyClick(&memo, Qt::Key(c.key));
+        EXPECT_EQ(memo.Text(), c.after);
+        EXPECT_EQ(documentText(memo), shownAs(c.after));
+    }
+}
+
+TEST(TZazevMemo, OverwriteTypingOfAWord) {
+    TZazevMemo memo;
+    memo.SetText(u"abcdef"_s);
+    QTest::keyClick(&memo, Qt::Key_Insert);
+    placeCaret(memo, 1);
+    QTest::keyClicks(&memo, u"XYZ"_s);
+    EXPECT_EQ(memo.Text(), u"aXYZef"_s);
+    while (memo.document()->isUndoAvailable()) memo.undo();
+    EXPECT_EQ(memo.Text(), u"abcdef"_s);
+}
+
+TEST(TZazevMemo, CtrlASelectsAllWithAnyOtherModifiers) {
+    const Qt::KeyboardModifiers modifiers[] = {Qt::ControlModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier,
+                                               Qt::ControlModifier | Qt::AltModifier};
+    for (Qt::KeyboardModifiers mods : modifiers) {
+        TZazevMemo memo;
+        memo.SetText(u"a\r\nb\nc"_s);
+        placeCaret(memo, 2);
+        QTest::keyClick(&memo, Qt::Key_A, mods);
+        EXPECT_EQ(memo.SelStart(), 0) << mods;
+        EXPECT_EQ(memo.SelLength(), 6) << mods;
+        EXPECT_EQ(memo.Text(), u"a\r\nb\nc"_s);
+    }
+    TZazevMemo memo;
+    memo.SetText(u"bc"_s);
+    placeCaret(memo, 0);
+    QTest::keyClick(&memo, Qt::Key_A);
+    EXPECT_EQ(memo.Text(), u"abc"_s) << "plain A types the letter";
+}
+
+TEST(TZazevMemo, SelectLineAndCurrentLine) {
+    TZazevMemo memo;
+    const QString longLine(5000, u'x');
+    memo.SetText(u"ab\r\ncd\nef\r\n"_s + longLine);
+    memo.SelectLine(1);
+    EXPECT_EQ(memo.SelStart(), 4);
+    EXPECT_EQ(memo.SelLength(), 5) << "the lone LF is part of the line";
+    memo.SelectLine(2);
+    EXPECT_EQ(memo.SelStart(), 11);
+    EXPECT_EQ(memo.SelLength(), 4096) << "as long as the capped line read";
+    placeCaret(memo, 1);
+    memo.SelectCurrentLine();
+    EXPECT_EQ(memo.SelStart(), 0);
+    EXPECT_EQ(memo.SelLength(), 2);
+    memo.SelectLine(7);
+    EXPECT_EQ(memo.SelStart(), 0) << "no such line: the selection stays";
+    EXPECT_EQ(memo.SelLength(), 2);
+}
+
+struct SortCase {
+    const char* name;
+    QString text;
+    QStringList acceptable;
+};
+
+TEST(TZazevMemo, SortLines) {
+    const QString longB = u"b"_s + QString(5000, u'z');
+    const SortCase cases[] = {
+        {"case is ignored", u"b\r\nA\r\na"_s, {u"A\r\na\r\nb\r\n"_s, u"a\r\nA\r\nb\r\n"_s}},
+        {"empty line first", u"b\r\n\r\na\r\n"_s, {u"\r\na\r\nb\r\n"_s}},
+        {"one line gets its CR LF", u"x"_s, {u"x\r\n"_s}},
+        {"empty stays empty", u""_s, {u""_s}},
+        {"long lines are sorted whole",
+         longB + u"\r\nc\r\na"_s,
+         {u"a\r\n"_s + longB + u"\r\nc\r\n"_s}},
+        {"lone breaks stay inside their lines", u"b\nz\r\na\rz"_s, {u"a\rz\r\nb\nz\r\n"_s}},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZazevMemo memo;
+        memo.SetText(c.text);
+        memo.SortLines();
+        EXPECT_TRUE(c.acceptable.contains(memo.Text())) << memo.Text().left(40).toStdString();
+        EXPECT_EQ(documentText(memo), shownAs(memo.Text()));
+    }
+}
+
+TEST(TZazevMemo, CopyToClipboardAllCopiesExactlyAndLeavesTheCaretAtZero) {
+    TZazevMemo memo;
+    const QString text = u"first\r\n"_s + Unusual;
+    memo.SetText(text);
+    memo.SetSelection(3, 4);
+    memo.CopyToClipboardAll();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_EQ(memo.SelStart(), 0);
+    EXPECT_EQ(memo.SelLength(), 0);
+    EXPECT_EQ(memo.Text(), text);
+}
+
+TEST(TZazevMemo, ScrollAtEndShowsTheLastLinesWithoutMovingTheCaret) {
+    TZazevMemo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QString text;
+    for (int i = 0; i < 500; ++i) text += u"line %1\r\n"_s.arg(i);
+    memo.SetText(text);
+    placeCaret(memo, 20);
+    QApplication::processEvents();
+    ASSERT_GT(memo.verticalScrollBar()->maximum(), 0);
+    memo.ScrollAtEnd();
+    EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
+    EXPECT_EQ(memo.SelStart(), 20);
+    EXPECT_EQ(memo.SelLength(), 0);
+    const QTextBlock last = memo.document()->lastBlock().previous();  // "line 499"
+    EXPECT_EQ(last.text(), u"line 499"_s);
+    EXPECT_LE(memo.cursorRect(QTextCursor(last)).bottom(), memo.viewport()->height());
+    EXPECT_GE(memo.cursorRect(QTextCursor(last)).top(), 0);
+}
+
+TEST(TZazevMemo, SetMarginsMovesTheTextArea) {
+    TZazevMemo memo;
+    memo.resize(300, 200);
+    memo.show();
+    memo.SetText(u"text"_s);
+    const QRect before = memo.viewport()->geometry();
+    memo.SetMargins(10, 20, 5);
+    const QRect after = memo.viewport()->geometry();
+    EXPECT_EQ(after.left() - before.left(), 10);
+    EXPECT_EQ(after.top() - before.top(), 5);
+    EXPECT_EQ(before.right() - after.right(), 20);
+    EXPECT_EQ(before.bottom() - after.bottom(), 5);
 }

@@ -269,21 +269,8 @@ TEST(PadText, ReplaceKeepsTheCachesEqualToAFreshModel) {
         ASSERT_EQ(pad.text(), reference);
         const PadText fresh = padOf(reference);
         ASSERT_EQ(pad.count(), fresh.count()) << round;
-        ASSERT_EQ(pad.collapsedLength(), fresh.collapsedLength());
         for (qsizetype i = 0; i <= fresh.count(); ++i)
             ASSERT_EQ(pad.lineStart(i), fresh.lineStart(i)) << round << " line " << i;
         ASSERT_EQ(pad.containsIgnoringAsciiCase(u"ab"_s), fresh.containsIgnoringAsciiCase(u"ab"_s));
     }
-}
-
-TEST(PadText, CollapsedPositionsCountCrLfAsOne) {
-    const PadText pad = padOf(u"a\r\nb\nc\r\n"_s);
-    EXPECT_EQ(pad.collapsedLength(), 6);
-    const qsizetype textPositions[] = {0, 1, 3, 4, 5, 6, 8};
-    const qsizetype collapsed[] = {0, 1, 2, 3, 4, 5, 6};
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(pad.collapsedFromText(textPositions[i]), collapsed[i]) << i;
-        EXPECT_EQ(pad.textFromCollapsed(collapsed[i]), textPositions[i]) << i;
-    }
-    EXPECT_EQ(pad.collapsedFromText(2), 2) << "inside a CR LF maps after the break";
 }
