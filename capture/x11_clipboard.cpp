@@ -57,8 +57,50 @@ struct Property {
 struct Conversion {
     xcb_atom_t target = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
+    uint32_t sequence = 0;  // of the ConvertSelection request
     bool answered = false;
     bool refused = false;
+};
+
+// Who owns the selection and how many copies there have been.
+struct OwnerState {
+    xcb_window_t owner = XCB_NONE;
+    quint64 copies = 0;
+    xcb_timestamp_t since = XCB_CURRENT_TIME;  // the owner's selection time, when known
+};
+
+// One change of owner as XFixes reports it. Its sequence number is that of the last request of
+// ours the server had processed when the change happened.
+struct OwnerChange {
+    uint32_t sequence = 0;
+    xcb_window_t owner = XCB_NONE;  // none: the selection was released or its owner went away
+    xcb_timestamp_t since = XCB_CURRENT_TIME;
+
+    void applyTo(OwnerState& state) const {
+        state.owner = owner;
+        state.since = since;
+        if (owner != XCB_NONE) ++state.copies;
+    }
+};
+
+// Whether the server handled request (or event sequence) a before request b.
+bool sequenceBefore(uint32_t a, uint32_t b) {
+    return static_cast<int32_t>(a - b) < 0;
+}
+
+// Collects the owner changes that arrive while it lives.
+class ChangeRecording {
+public:
+    ChangeRecording(std::vector<OwnerChange>*& slot, std::vector<OwnerChange>& changes)
+        : slot_(slot) {
+        slot_ = &changes;
+    }
+    ~ChangeRecording() { slot_ = nullptr; }
+    ChangeRecording(const ChangeRecording&) = delete;
+    ChangeRecording& operator=(const ChangeRecording&) = delete;
+
+private:
+    std::vector<OwnerChange>*& slot_;
 };
 
 // A text target the owner offers, in our order of preference, with how to decode it.
@@ -88,10 +130,7 @@ public:
     void sync();
     void release();
     void throwIfBroken() const;
-
-    quint64 copies() const { return copies_; }
-    quint64 changes() const { return changes_; }
-    xcb_window_t owner() const { return owner_; }
+    const OwnerState& state() const { return state_; }
 
 private:
     using EventFilter = std::function<bool(const xcb_generic_event_t*)>;
@@ -102,15 +141,12 @@ private:
     void drainEvents();
     // Takes an owner-change event; false for every other event.
     bool takeOwnerChange(const xcb_generic_event_t* event);
-    void noteOwner(xcb_window_t owner, bool newOwner, xcb_timestamp_t since);
     XcbPtr<xcb_generic_event_t> waitForEvent(const EventFilter& wanted,
                                              const QDeadlineTimer& deadline);
-    // Asking the owner for targets: send all requests at once, so that the owner answers them
-    // in one go, then wait for every answer.
+    // Conversions are sent together, so that the owner answers them in one go, then awaited.
     void send(Conversion& conversion);
     void await(std::initializer_list<Conversion*> conversions, const QDeadlineTimer& deadline);
     std::optional<Property> fetch(const Conversion& conversion, const QDeadlineTimer& deadline);
-    std::optional<Property> convert(xcb_atom_t target, const QDeadlineTimer& deadline);
     Property readProperty(xcb_atom_t property, bool remove);
     QByteArray takeIncremental(xcb_atom_t property, const QDeadlineTimer& deadline);
     std::vector<xcb_atom_t> atomList(const std::optional<Property>& list) const;
@@ -138,10 +174,8 @@ private:
     xcb_atom_t targetsTransfer_ = XCB_NONE;
     int transferGeneration_ = 0;
 
-    xcb_window_t owner_ = XCB_NONE;
-    xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;  // the owner's selection time, when known
-    quint64 copies_ = 0;
-    quint64 changes_ = 0;
+    OwnerState state_;  // as of the last event received
+    std::vector<OwnerChange>* recording_ = nullptr;
 };
 
 X11Clipboard::Connection::Connection(std::chrono::milliseconds readTimeout)
@@ -180,8 +214,8 @@ X11Clipboard::Connection::Connection(std::chrono::milliseconds readTimeout)
 
     auto reply = XcbPtr<xcb_get_selection_owner_reply_t>(
         xcb_get_selection_owner_reply(conn_, xcb_get_selection_owner(conn_, clipboard_), nullptr));
-    owner_ = reply ? reply->owner : XCB_NONE;
-    if (owner_ != XCB_NONE) copies_ = 1;  // what is on the clipboard already is one copy
+    state_.owner = reply ? reply->owner : XCB_NONE;
+    if (state_.owner != XCB_NONE) state_.copies = 1;  // what is on the clipboard is one copy
 
     // Owner changes keep arriving between reads; take them as they come so none queue up.
     notifier_ =
@@ -231,19 +265,16 @@ void X11Clipboard::Connection::watchOwnerChanges() {
     xfixesEvent_ = ext->first_event + XCB_XFIXES_SELECTION_NOTIFY;
 }
 
-void X11Clipboard::Connection::noteOwner(xcb_window_t owner, bool newOwner, xcb_timestamp_t since) {
-    ++changes_;
-    owner_ = owner;
-    ownedSince_ = since;
-    if (newOwner && owner != XCB_NONE) ++copies_;
-}
-
 bool X11Clipboard::Connection::takeOwnerChange(const xcb_generic_event_t* event) {
     if (!xfixesEvent_ || (event->response_type & 0x7f) != xfixesEvent_) return false;
     auto notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
     if (notify->selection != clipboard_) return true;
     const bool newOwner = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER;
-    noteOwner(newOwner ? notify->owner : XCB_NONE, newOwner, notify->selection_timestamp);
+    const OwnerChange change{event->full_sequence,
+                             newOwner ? notify->owner : xcb_window_t(XCB_NONE),
+                             notify->selection_timestamp};
+    change.applyTo(state_);
+    if (recording_) recording_->push_back(change);
     return true;
 }
 
@@ -260,8 +291,8 @@ void X11Clipboard::Connection::sync() {
         xcb_get_selection_owner_reply(conn_, xcb_get_selection_owner(conn_, clipboard_), nullptr));
     throwIfBroken();
     drainEvents();
-    if (!xfixesEvent_ && reply && reply->owner != owner_)
-        noteOwner(reply->owner, true, XCB_CURRENT_TIME);
+    if (!xfixesEvent_ && reply && reply->owner != state_.owner)
+        OwnerChange{0, reply->owner, XCB_CURRENT_TIME}.applyTo(state_);
 }
 
 XcbPtr<xcb_generic_event_t> X11Clipboard::Connection::waitForEvent(const EventFilter& wanted,
@@ -330,8 +361,9 @@ QByteArray X11Clipboard::Connection::takeIncremental(xcb_atom_t property,
 
 void X11Clipboard::Connection::send(Conversion& conversion) {
     xcb_delete_property(conn_, window_, conversion.property);
-    xcb_convert_selection(conn_, window_, clipboard_, conversion.target, conversion.property,
-                          XCB_CURRENT_TIME);
+    conversion.sequence = xcb_convert_selection(conn_, window_, clipboard_, conversion.target,
+                                                conversion.property, XCB_CURRENT_TIME)
+                              .sequence;
 }
 
 void X11Clipboard::Connection::await(std::initializer_list<Conversion*> conversions,
@@ -378,14 +410,6 @@ std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conver
     return property;
 }
 
-std::optional<Property> X11Clipboard::Connection::convert(xcb_atom_t target,
-                                                          const QDeadlineTimer& deadline) {
-    Conversion conversion{target, transfer_};
-    send(conversion);
-    await({&conversion}, deadline);
-    return fetch(conversion, deadline);
-}
-
 std::vector<xcb_atom_t> X11Clipboard::Connection::atomList(
     const std::optional<Property>& list) const {
     std::vector<xcb_atom_t> atoms;
@@ -397,9 +421,10 @@ std::vector<xcb_atom_t> X11Clipboard::Connection::atomList(
 
 std::optional<TextTarget> X11Clipboard::Connection::pickTextTarget(
     const std::vector<xcb_atom_t>& offered) {
+    if (std::find(offered.begin(), offered.end(), utf8String_) != offered.end())
+        return TextTarget{utf8String_, "UTF-8"};
     std::optional<TextTarget> utf8Plain, plain, otherCharset, latin1, text;
     for (xcb_atom_t atom : offered) {
-        if (atom == utf8String_) return TextTarget{atom, "UTF-8"};
         if (atom == XCB_ATOM_STRING) {
             latin1 = TextTarget{atom, "ISO-8859-1"};
         } else if (atom == text_) {
@@ -433,14 +458,19 @@ QString X11Clipboard::Connection::decode(const TextTarget& target, const Propert
 }
 
 ClipboardSnapshot X11Clipboard::Connection::readForeign() {
-    sync();
+    throwIfBroken();
     ClipboardSnapshot result;
-    result.copyCount = copies_;
-    result.hasOwner = owner_ != XCB_NONE;
-    if (!result.hasOwner) return result;
-
-    const quint64 changesBefore = changes_;
+    if (!xfixesEvent_) {
+        // Without XFixes copies cannot be told apart; nor does Qt report changes then.
+        sync();
+        result.hasOwner = state_.owner != XCB_NONE;
+    }
+    drainEvents();
+    const OwnerState before = state_;
+    std::vector<OwnerChange> changes;
+    ChangeRecording recording(recording_, changes);
     const QDeadlineTimer deadline(readTimeout_);
+
     // Nearly every text copy offers UTF8_STRING: ask for it together with TARGETS. Its answer
     // counts only if TARGETS lists it (xclip, for one, answers any target with its data).
     Conversion targetList{targets_, targetsTransfer_};
@@ -448,35 +478,60 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
     send(targetList);
     send(utf8);
     await({&targetList, &utf8}, deadline);
-    std::vector<xcb_atom_t> offered = atomList(fetch(targetList, deadline));
-    std::optional<Property> utf8Text = fetch(utf8, deadline);
-    if (offered.empty()) {
-        // An owner without TARGETS: take UTF8_STRING if it gave one, else try STRING.
-        offered = {utf8Text ? utf8String_ : xcb_atom_t(XCB_ATOM_STRING)};
+    uint32_t lastRequest = utf8.sequence;
+
+    // The answers come after every change the server made before our first request: the copy
+    // we asked is the one left by those changes.
+    if (xfixesEvent_) {
+        OwnerState asked = before;
+        for (const OwnerChange& change : changes)
+            if (sequenceBefore(change.sequence, targetList.sequence)) change.applyTo(asked);
+        result.copyCount = asked.copies;
+        result.hasOwner = asked.owner != XCB_NONE;
     }
 
-    bool secret = false;
-    if (std::find(offered.begin(), offered.end(), passwordHint_) != offered.end()) {
-        const std::optional<Property> hint = convert(passwordHint_, deadline);
-        secret = hint && hint->data.trimmed() == "secret";
-    }
-    if (!secret) {
-        if (const std::optional<TextTarget> target = pickTextTarget(offered)) {
-            std::optional<Property> content =
-                target->atom == utf8String_ ? std::move(utf8Text) : convert(target->atom, deadline);
-            if (content) {
-                result.hasText = true;
-                result.text = decode(*target, *content);
+    if (result.hasOwner) {
+        std::vector<xcb_atom_t> offered = atomList(fetch(targetList, deadline));
+        std::optional<Property> utf8Text = fetch(utf8, deadline);
+        if (offered.empty()) {
+            // An owner without TARGETS: take UTF8_STRING if it gave one, else try STRING.
+            offered = {utf8Text ? utf8String_ : xcb_atom_t(XCB_ATOM_STRING)};
+        }
+        auto convert = [&](xcb_atom_t target) {
+            Conversion conversion{target, transfer_};
+            send(conversion);
+            await({&conversion}, deadline);
+            lastRequest = conversion.sequence;
+            return fetch(conversion, deadline);
+        };
+
+        bool secret = false;
+        if (std::find(offered.begin(), offered.end(), passwordHint_) != offered.end()) {
+            const std::optional<Property> hint = convert(passwordHint_);
+            secret = hint && hint->data.trimmed() == "secret";
+        }
+        if (!secret) {
+            if (const std::optional<TextTarget> target = pickTextTarget(offered)) {
+                std::optional<Property> content =
+                    target->atom == utf8String_ ? std::move(utf8Text) : convert(target->atom);
+                if (content) {
+                    result.hasText = true;
+                    result.text = decode(*target, *content);
+                }
             }
         }
+        // A change between our first and last request: the answers may come from two owners.
+        result.overtaken =
+            xfixesEvent_ && std::any_of(changes.begin(), changes.end(), [&](const OwnerChange& c) {
+                return !sequenceBefore(c.sequence, targetList.sequence) &&
+                       sequenceBefore(c.sequence, lastRequest);
+            });
     }
-
     xcb_delete_property(conn_, window_, targetsTransfer_);
     xcb_delete_property(conn_, window_, transfer_);
-    sync();
-    result.overtaken = changes_ != changesBefore;
-    qCDebug(lcClipboard) << "read copy" << result.copyCount << "text" << result.hasText << "secret"
-                         << secret << "overtaken" << result.overtaken;
+    xcb_flush(conn_);
+    qCDebug(lcClipboard) << "read copy" << result.copyCount << "owner" << result.hasOwner << "text"
+                         << result.hasText << "overtaken" << result.overtaken;
     return result;
 }
 
@@ -499,7 +554,7 @@ void X11Clipboard::Connection::release() {
     // The server ignores a time earlier than the selection's last change. The owner's own time
     // is the earliest that works: a later one (the server's time now) would make QClipboard's
     // next setText fail until Qt has seen an event as recent.
-    const xcb_timestamp_t since = ownedSince_ != XCB_CURRENT_TIME ? ownedSince_ : serverTime();
+    const xcb_timestamp_t since = state_.since != XCB_CURRENT_TIME ? state_.since : serverTime();
     xcb_set_selection_owner(conn_, XCB_NONE, clipboard_, since);
 }
 
@@ -515,7 +570,7 @@ ClipboardSnapshot X11Clipboard::snapshot() {
     // the X server for it would wait on ourselves.
     connection_->sync();
     ClipboardSnapshot result;
-    result.copyCount = connection_->copies();
+    result.copyCount = connection_->state().copies;
     result.hasOwner = true;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const bool secret =
@@ -539,15 +594,15 @@ QString X11Clipboard::text() {
 void X11Clipboard::empty() {
     OwnChangeGuard guard(ownChanges_);
     connection_->sync();
-    const quint64 copiesBefore = connection_->copies();
+    const quint64 copiesBefore = connection_->state().copies;
     if (isOwnClipboard()) {
         QGuiApplication::clipboard()->clear();
-    } else if (connection_->owner() != XCB_NONE) {
+    } else if (connection_->state().owner != XCB_NONE) {
         connection_->release();
     }
     connection_->sync();
     // A copy made meanwhile by another program is not a failure to empty.
-    if (connection_->owner() != XCB_NONE && connection_->copies() == copiesBefore)
+    if (connection_->state().owner != XCB_NONE && connection_->state().copies == copiesBefore)
         throw ClipboardError(QStringLiteral("the clipboard's owner could not be released"));
 }
 
@@ -557,7 +612,7 @@ quint64 X11Clipboard::copyCount() {
     } catch (const ClipboardError& error) {
         qCWarning(lcClipboard) << error.what();
     }
-    return connection_->copies();
+    return connection_->state().copies;
 }
 
 }  // namespace zazirev

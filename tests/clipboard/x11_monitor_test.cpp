@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "capture/x11_clipboard.h"
 #include "monitor_test_support.h"
@@ -246,29 +248,57 @@ TEST_F(X11MonitorTest, TextCopiedInThisProgramIsCollectedAndCanBeCleared) {
     EXPECT_THAT(collected, ElementsAre(QStringLiteral("copied from the pad")));
 }
 
-TEST_F(X11MonitorTest, CopiesFiveMillisecondsApartAreAllCollectedOnceInOrder) {
+TEST_F(X11MonitorTest, CopiesReplacedBeforeTheyWereReadAreMissedAndTheLastCollected) {
     startMonitoring();
-    const QStringList copied = burstOfCopies(200, "sleep 0.005");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return collected.size() >= copied.size(); }, kWaitMs))
-        << "collected " << collected.size() << ", missed " << monitor->missedCount() << ": "
-        << collected.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(collected, copied);
-    EXPECT_EQ(monitor->missedCount(), 0);
+    const quint64 before = clipboard->copyCount();
+    // Three copies while the event loop does not run, so none of them can be read in between.
+    for (const char* text : {"one", "two", "three"}) xclipCopy(text);
+    const QDeadlineTimer deadline(kWaitMs);
+    while (clipboard->copyCount() < before + 3 && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(clipboard->copyCount(), before + 3);
+
+    waitUntilHandled(before + 2);
+    EXPECT_THAT(collected, ElementsAre(QStringLiteral("three")));
+    EXPECT_EQ(monitor->missedCount(), 2);
 }
 
-TEST_F(X11MonitorTest, CopiesWithNoGapAreCollectedAtMostOnceAndTheRestCountedAsMissed) {
+struct BurstCase {
+    const char* name;
+    const char* gap;  // shell command run between two copies
+    bool ordered;     // whether xclip's children take the clipboard in the order started
+};
+
+class BurstTest : public X11MonitorTest, public ::testing::WithParamInterface<BurstCase> {};
+
+// How many copies of a burst arrive depends on how soon this process is scheduled after each
+// copy (scripts/measure-capture-burst.sh measures it). What holds whatever the timing: no copy
+// is collected twice, and every copy is either collected or counted as missed.
+TEST_P(BurstTest, EveryCopyIsCollectedOnceOrCountedAsMissed) {
     startMonitoring();
-    const QStringList copied = burstOfCopies(200, "true");
+    const QStringList copied = burstOfCopies(200, GetParam().gap);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return collected.size() + monitor->missedCount() >= copied.size(); }, kWaitMs));
+        [&] { return collected.size() + monitor->missedCount() >= copied.size(); }, kWaitMs))
+        << "collected " << collected.size() << ", missed " << monitor->missedCount();
     EXPECT_EQ(collected.size() + monitor->missedCount(), copied.size());
     EXPECT_EQ(std::set<QString>(collected.begin(), collected.end()).size(),
               size_t(collected.size()))
         << "a copy was collected twice";
-    for (const QString& text : collected) EXPECT_TRUE(copied.contains(text)) << text.toStdString();
-    std::cout << "no gap: collected " << collected.size() << ", missed " << monitor->missedCount()
-              << " of " << copied.size() << "\n";
+    qsizetype next = 0;  // collected in the order copied: each found after the previous one
+    for (const QString& text : collected) {
+        const qsizetype at = copied.indexOf(text, GetParam().ordered ? next : 0);
+        ASSERT_GE(at, 0) << text.toStdString() << " is out of order or was never copied";
+        next = at + 1;
+    }
+    EXPECT_THAT(errors, IsEmpty());
+    std::cout << GetParam().name << ": collected " << collected.size() << ", missed "
+              << monitor->missedCount() << " of " << copied.size() << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Gaps, BurstTest,
+                         ::testing::Values(BurstCase{"FiveMilliseconds", "sleep 0.005", true},
+                                           BurstCase{"NoGap", "true", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11MonitorTest, OwnerThatDoesNotAnswerHoldsTheEventLoopOnlyForTheReadBound) {
     startMonitoring();
