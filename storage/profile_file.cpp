@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcSettingsFile, "zazirev.settings", QtWarningMsg)
@@ -154,10 +155,17 @@ enum class ReadStatus { Ok, Missing, Unreadable };
 ReadStatus readProfileBytes(const QString& path, QByteArray& bytes) {
     bytes.clear();
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe in the file's place cannot stall start-up.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
         qCDebug(lcSettingsFile) << "open for reading failed:" << path << std::strerror(errno);
+        return ReadStatus::Unreadable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        qCDebug(lcSettingsFile) << "not a regular file:" << path;
+        ::close(fd);
         return ReadStatus::Unreadable;
     }
     char buffer[4096];

@@ -208,6 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                         "not a folder");
                                  return d.path(QStringLiteral("Zazirev/Zazirev.ini"));
                              }},
+                    FailCase{"PipeInPlaceOfTheFile",
+                             [](TempSettingsDir& d) {
+                                 const QString file = d.path(QStringLiteral("Zazirev.ini"));
+                                 EXPECT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+                                 return file;
+                             }},
                     FailCase{"FolderIsMissing",
                              [](TempSettingsDir& d) {
                                  return d.path(QStringLiteral("gone/Zazirev.ini"));

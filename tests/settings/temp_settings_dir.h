@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -32,6 +33,7 @@ public:
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
     static QByteArray read(const QString& file) {
+        if (!QFileInfo(file).isFile()) return "<not a file>";
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
         return f.readAll();
