@@ -1,5 +1,6 @@
 // One capture into pads of growing size, for each duplicate test, against the floor of one
-// memmem pass over the same pad bytes. Prints the ratio capture / floor per size at the end.
+// memmem pass over the same pad bytes measured in the same run. Prints the ratio capture / floor
+// per size at the end.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,42 +96,59 @@ QString newCapture(qint64 serial) {
     return QStringLiteral("zq-capture-%1").arg(serial, 12, 10, QChar(u'0'));
 }
 
+// CPU time of this thread in microseconds.
+double threadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The floor: one pass of memmem over the pad's UTF-16 bytes for a needle that is not there.
+bool memmemPass(const QString& text, const QString& needle) {
+    const void* found = memmem(text.constData(), std::size_t(text.size()) * 2, needle.constData(),
+                               std::size_t(needle.size()) * 2);
+    benchmark::DoNotOptimize(found);
+    return found != nullptr;
+}
+
+// Each iteration is one capture. After it, untimed by the framework, the floor runs over the
+// same pad, so that capture and floor are measured side by side under the same machine load;
+// both are also timed on the thread's CPU clock for the ratio.
 void captureOne(benchmark::State& state, DuplicateTest test, qsizetype chars) {
     CaptureRig& rig = rigFor(chars);
     rig.chkWeakDupe->setChecked(test == DuplicateTest::Everywhere);
     static qint64 serial = 0;  // every capture is new, also across runs
+    const QString floorNeedle = QStringLiteral("zq-not-in-pad-000000000000");
     resetPad(rig, serial);
     const qint32 countBefore = rig.pipeline.CollectedCount();
+    double captureUs = 0, floorUs = 0;
     for (auto _ : state) {
         if (rig.grownTooMuch()) {
             state.PauseTiming();
             resetPad(rig, serial);
             state.ResumeTiming();
         }
-        rig.pipeline.ColectClipboardData(newCapture(serial++));
+        const QString content = newCapture(serial++);
+        const double captureStart = threadCpuUs();
+        rig.pipeline.ColectClipboardData(content);
+        captureUs += threadCpuUs() - captureStart;
+
+        state.PauseTiming();
+        const double floorStart = threadCpuUs();
+        if (memmemPass(rig.pad->Text(), floorNeedle))
+            state.SkipWithError("the floor's needle occurs in the pad");
+        floorUs += threadCpuUs() - floorStart;
+        state.ResumeTiming();
     }
     if (rig.pipeline.CollectedCount() - countBefore < state.iterations())
         state.SkipWithError("a capture was taken for a duplicate");
+    const double n = double(state.iterations());
     state.counters["pad_chars"] = double(rig.pad->Text().size());
+    state.counters["capture_us"] = captureUs / n;
+    state.counters["floor_us"] = floorUs / n;
+    state.counters["ratio"] = captureUs / floorUs;
 }
 
-// The floor: one pass of memmem over the pad's UTF-16 bytes for a needle that is not there.
-void memmemFloor(benchmark::State& state, qsizetype chars) {
-    CaptureRig& rig = rigFor(chars);
-    rig.pad->SetText(rig.base);
-    const QString& text = rig.pad->Text();
-    const QString needle = QStringLiteral("zq-not-in-pad-000000000000");
-    for (auto _ : state) {
-        const void* found = memmem(text.constData(), std::size_t(text.size()) * 2,
-                                   needle.constData(), std::size_t(needle.size()) * 2);
-        benchmark::DoNotOptimize(found);
-        if (found) state.SkipWithError("the floor's needle occurs in the pad");
-    }
-}
-
-std::string floorName(const PadSize& size) {
-    return std::string("floor/memmem/") + size.label;
-}
 std::string captureName(const char* test, const PadSize& size) {
     return std::string("capture/") + test + "/" + size.label;
 }
@@ -138,55 +157,58 @@ const std::pair<const char*, DuplicateTest> Tests[] = {{"whole-line", DuplicateT
                                                        {"everywhere", DuplicateTest::Everywhere}};
 
 void registerBenchmarks() {
-    for (const PadSize& size : PadSizes) {
-        benchmark::RegisterBenchmark(floorName(size).c_str(), memmemFloor, size.chars)
-            ->Unit(benchmark::kMicrosecond);
-        for (const auto& [name, test] : Tests)
+    for (const auto& [name, test] : Tests)
+        for (const PadSize& size : PadSizes)
             benchmark::RegisterBenchmark(captureName(name, size).c_str(), captureOne, test,
                                          size.chars)
                 ->Unit(benchmark::kMicrosecond);
-    }
 }
 
-// The console report, followed by capture / floor per size and the growth from size to size.
-// Ratios use CPU time: the machine is shared, and a capture is single-threaded work.
+// The console report, followed by a table of capture / floor per size and the growth from one
+// size to the next (about ten times larger), for the capture and for the floor: linear growth
+// means the two rise alike. CPU time: the machine is shared, and a capture is one thread's work.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                cpuTimeUs_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            Row& row = rows_[run.run_name.function_name];
+            row.captureUs = run.counters.at("capture_us");
+            row.floorUs = run.counters.at("floor_us");
+        }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %-7s %14s %14s %8s %14s\n", "test", "pad", "capture cpu us",
-                    "floor cpu us", "ratio", "growth x size");
+        std::printf("\n%-12s %-7s %14s %14s %8s %15s %13s\n", "test", "pad", "capture cpu us",
+                    "floor cpu us", "ratio", "capture growth", "floor growth");
         for (const auto& [name, test] : Tests) {
-            double previous = 0;
+            const Row* previous = nullptr;
             for (const PadSize& size : PadSizes) {
-                const double capture = value(captureName(name, size));
-                const double floor = value(floorName(size));
-                if (capture <= 0 || floor <= 0) continue;
-                std::printf("%-12s %-7s %14.2f %14.2f %8.2f", name, size.label, capture, floor,
-                            capture / floor);
-                if (previous > 0) std::printf(" %14.2f", capture / previous);
+                const auto it = rows_.find(captureName(name, size));
+                if (it == rows_.end() || it->second.floorUs <= 0) continue;
+                const Row& row = it->second;
+                std::printf("%-12s %-7s %14.2f %14.2f %8.2f", name, size.label, row.captureUs,
+                            row.floorUs, row.captureUs / row.floorUs);
+                if (previous)
+                    std::printf(" %15.2f %13.2f", row.captureUs / previous->captureUs,
+                                row.floorUs / previous->floorUs);
                 std::printf("\n");
-                previous = capture;
+                previous = &row;
             }
         }
         std::fflush(stdout);
     }
 
 private:
-    double value(const std::string& name) const {
-        const auto it = cpuTimeUs_.find(name);
-        return it == cpuTimeUs_.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> cpuTimeUs_;
+    struct Row {
+        double captureUs = 0;
+        double floorUs = 0;
+    };
+    std::map<std::string, Row> rows_;
 };
 
 }  // namespace
