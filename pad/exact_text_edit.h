@@ -12,11 +12,16 @@ namespace zazirev {
 
 // A plain-text editor whose text is kept exactly in a PadText.
 //
-// The document shows CR LF, LF, CR and U+2029 alike as line breaks; each break character
-// (block separator) carries its kind in its character format, so undo and redo bring back the
-// exact break. Edits made in the widget are mirrored into the PadText from the document's
-// change notification; the text is never taken back out of the widget (toPlainText would turn
-// U+2028, U+2029 and no-break spaces into other characters).
+// The document shows CR LF, LF, CR and U+2029 (and U+FDD0, U+FDD1, which QTextDocument also
+// turns into blocks) as line breaks; each block separator carries the kind of break it stands
+// for in its character format, so undo and redo bring back the exact break. Edits made in the
+// widget (typing, deleting, paste, drop, undo, redo) are mirrored into the PadText from the
+// document's change notification; the text is never taken back out of the widget (toPlainText
+// would turn U+2028, U+2029 and no-break spaces into other characters). Enter types CR LF, a
+// paste inserts the clipboard text's code units exactly, and a copy takes the exact selection.
+//
+// When an edit puts a lone CR right before a lone LF, the text holds one CR LF from then on
+// while the document goes on showing two breaks until the next SetText.
 class ExactTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -175,6 +175,48 @@ TEST(ExactTextEdit, UndoAndRedoBringBackTheExactBreaks) {
     EXPECT_EQ(documentText(edit), shownAs(original));
 }
 
+struct JoiningEditCase {
+    const char* name;
+    QString text;
+    qsizetype selStart;
+    qsizetype selLength;
+    QString pasted;  // empty: Delete the selection
+    QString after;
+};
+
+// A CR put right before an LF makes one CR LF of the two: the text's line model follows the
+// code units, while the document still shows the two breaks it had; positions stay right.
+TEST(ExactTextEdit, EditsThatJoinCrAndLfKeepTheMirror) {
+    const JoiningEditCase cases[] = {
+        {"CR pasted before a lone LF", u"a\nb"_s, 1, 0, u"\r"_s, u"a\r\nb"_s},
+        {"LF pasted after a lone CR", u"a\rb"_s, 2, 0, u"\n"_s, u"a\r\nb"_s},
+        {"text between CR and LF deleted", u"a\rX\nb"_s, 2, 1, u""_s, u"a\r\nb"_s},
+    };
+    for (const JoiningEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PadWarningCounter warnings;
+        ExactTextEdit edit;
+        edit.SetText(c.text);
+        edit.SetSelection(c.selStart, c.selLength);
+        if (c.pasted.isEmpty()) {
+            QTest::keyClick(&edit, Qt::Key_Delete);
+        } else {
+            QGuiApplication::clipboard()->setText(c.pasted);
+            edit.paste();
+        }
+        EXPECT_EQ(edit.Text(), c.after);
+        EXPECT_EQ(edit.Count(), 2);
+        EXPECT_EQ(textOfDocument(edit), c.after);
+        placeCaret(edit, 4);
+        EXPECT_EQ(edit.SelStart(), 4) << "positions after the pair map exactly";
+        QTest::keyClick(&edit, Qt::Key_Z);
+        EXPECT_EQ(edit.Text(), c.after.left(4) + u"z"_s + c.after.mid(4));
+        while (edit.document()->isUndoAvailable()) edit.undo();
+        EXPECT_EQ(edit.Text(), c.text);
+        EXPECT_EQ(warnings.count, 0);
+    }
+}
+
 TEST(ExactTextEdit, UndoOfAddRemovesTheEntry) {
     ExactTextEdit edit;
     edit.SetText(u"head\n"_s);
