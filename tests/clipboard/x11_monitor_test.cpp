@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -53,6 +54,21 @@ bool xclipCanRead() {
                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     return QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, kWaitMs) &&
            xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0;
+}
+
+// Runs the event loop as the program does until done() or the time is up. QTest::qWaitFor
+// sleeps 10 ms between its rounds of events, which a burst of copies would outrun.
+bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    if (!done()) loop.exec();
+    return done();
 }
 
 class X11MonitorTest : public ::testing::Test {
@@ -107,7 +123,8 @@ protected:
                          .arg(count)
                          .arg(QLatin1String(gap))});
         EXPECT_TRUE(shell.waitForStarted());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shell.state() == QProcess::NotRunning; }, 120000));
+        EXPECT_TRUE(
+            runEventLoopUntil([&] { return shell.state() == QProcess::NotRunning; }, 120000));
         QStringList texts;
         const int width = QString::number(count).size();
         for (int i = 1; i <= count; ++i)
@@ -277,7 +294,7 @@ class BurstTest : public X11MonitorTest, public ::testing::WithParamInterface<Bu
 TEST_P(BurstTest, EveryCopyIsCollectedOnceOrCountedAsMissed) {
     startMonitoring();
     const QStringList copied = burstOfCopies(200, GetParam().gap);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(runEventLoopUntil(
         [&] { return collected.size() + monitor->missedCount() >= copied.size(); }, kWaitMs))
         << "collected " << collected.size() << ", missed " << monitor->missedCount();
     EXPECT_EQ(collected.size() + monitor->missedCount(), copied.size());
