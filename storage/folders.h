@@ -4,8 +4,8 @@
 
 namespace ZazevTPU {
 
-constexpr int CSIDL_APPDATA = 26;   // $XDG_CONFIG_HOME
-constexpr int CSIDL_PERSONAL = 5;   // XDG documents folder
+constexpr int CSIDL_APPDATA = 26;  // $XDG_CONFIG_HOME
+constexpr int CSIDL_PERSONAL = 5;  // XDG documents folder
 
 QString GetShellFolder(int csidl);
 QString AppendPathDelimiter(const QString& path);
