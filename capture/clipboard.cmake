@@ -5,5 +5,5 @@ zazirev_subsystem(zazirev_clipboard
   viewer_chain.cpp viewer_chain.h
   clipboard_monitor.cpp clipboard_monitor.h)
 target_link_libraries(zazirev_clipboard
-  PUBLIC zazirev_capture Qt6::Widgets
+  PUBLIC zazirev_capture zazirev_desktop Qt6::Widgets
   PRIVATE PkgConfig::XCB)

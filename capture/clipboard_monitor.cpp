@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "capture/tone.h"
+#include "desktop/unexpected_error.h"
 
 namespace ZazevTPU {
 
@@ -29,14 +30,14 @@ constexpr int kReadAttempts = 5;
 
 ClipboardMonitor::ClipboardMonitor(const MonitorControls& controls, SystemClipboard& clipboard,
                                    ClipboardViewerChain& chain, Collect collect,
-                                   ReportError reportError, MonitorDisplays* displays,
+                                   MonitorDisplays* displays, ReportError reportError,
                                    QObject* parent)
     : QObject(parent),
       controls_(controls),
       clipboard_(clipboard),
       chain_(chain),
       collect_(std::move(collect)),
-      reportError_(std::move(reportError)),
+      reportError_(reportError ? std::move(reportError) : ReportError(&ReportUnexpectedError)),
       displays_(displays ? *displays : noDisplays_) {
     connect(controls_.actMonitor, &QAction::triggered, this,
             [this] { runReportingErrors(&ClipboardMonitor::actMonitorExecute); });
@@ -184,7 +185,7 @@ void ClipboardMonitor::runReportingErrors(void (ClipboardMonitor::*handler)()) n
 void ClipboardMonitor::report(const std::exception& error) noexcept {
     qCDebug(lcMonitor) << "handler ended by" << error.what();
     try {
-        if (reportError_) reportError_(error);
+        reportError_(error);
     } catch (...) {
         qCWarning(lcMonitor) << "the error handler failed on" << error.what();
     }

@@ -44,17 +44,21 @@ struct MonitorControls {
 //
 // The constructor connects actMonitor and actStop (triggered) and chkAutoMonitor (clicked) to
 // their handlers; the window must not connect them again. An exception leaving a handler that
-// Qt invoked (those three, and the chain's notifications) goes to reportError; the public
-// methods themselves let ClipboardError through to their caller.
+// Qt invoked (those three, and the chain's notifications) goes to reportError and never into
+// Qt's event dispatch; the public methods themselves let ClipboardError through to their
+// caller.
 class ClipboardMonitor final : public QObject, private ClipboardViewer {
     Q_OBJECT
 public:
     using Collect = std::function<void(const QString&)>;
     using ReportError = std::function<void(const std::exception&)>;
 
+    // collect is the capture pipeline (ColectClipboardData). reportError defaults to the
+    // application's handler of unexpected errors (ReportUnexpectedError).
     ClipboardMonitor(const MonitorControls& controls, SystemClipboard& clipboard,
-                     ClipboardViewerChain& chain, Collect collect, ReportError reportError,
-                     MonitorDisplays* displays = nullptr, QObject* parent = nullptr);
+                     ClipboardViewerChain& chain, Collect collect,
+                     MonitorDisplays* displays = nullptr, ReportError reportError = {},
+                     QObject* parent = nullptr);
     ~ClipboardMonitor() override;
     ClipboardMonitor(const ClipboardMonitor&) = delete;
     ClipboardMonitor& operator=(const ClipboardMonitor&) = delete;

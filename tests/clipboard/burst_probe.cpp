@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QStringList captured;
     zazirev::ClipboardMonitor monitor(
         {&actMonitor, &actStop, &chkClearOnStart, &chkAutoMonitor, &chkMonitorWarn}, clipboard,
-        chain, [&](const QString& text) { captured << text; },
+        chain, [&](const QString& text) { captured << text; }, nullptr,
         [](const std::exception& error) { std::fprintf(stderr, "error: %s\n", error.what()); });
     monitor.JoinChain();
     monitor.actMonitorExecute();

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "desktop/messages.h"
 #include "fake_clipboard.h"
 #include "fake_viewer_chain.h"
 #include "monitor_test_support.h"
@@ -30,10 +31,10 @@ protected:
                 log << QStringLiteral("collect: ") + text;
                 if (onCollect) onCollect(text);
             },
+            &displays,
             [this](const std::exception& error) {
                 log << QStringLiteral("error: ") + QString::fromUtf8(error.what());
-            },
-            &displays);
+            });
         monitor->JoinChain();
     }
 
@@ -163,6 +164,30 @@ TEST_F(MonitorChainTest, FailureOfATriggeredCommandGoesToTheErrorHandler) {
     window.actMonitor.trigger();
     EXPECT_THAT(log, ElementsAre("displays: starting",
                                  "error: Cannot open clipboard: held open by another program"));
+}
+
+// Records the boxes the message routines would show.
+class RecordingPresenter final : public MessagePresenter {
+public:
+    void present(MessageKind kind, const QString& caption, const QString& text) override {
+        boxes << QStringLiteral("%1|%2|%3").arg(int(kind)).arg(caption, text);
+    }
+    QStringList boxes;
+};
+
+TEST_F(MonitorChainTest, ErrorsGoToTheApplicationsHandlerByDefault) {
+    RecordingPresenter presenter;
+    ScopedMessagePresenter presenting(presenter);
+    monitor->LeaveChain();
+    ClipboardMonitor plain(window.controls(), clipboard, chain, [](const QString&) {});
+    plain.JoinChain();
+    clipboard.copy(QStringLiteral("alpha"));
+    clipboard.failReads = true;
+    chain.clipboardChanged();
+    EXPECT_THAT(presenter.boxes,
+                ElementsAre(QStringLiteral("%1|Error|Cannot open clipboard: held open by another "
+                                           "program")
+                                .arg(int(MessageKind::Error))));
 }
 
 TEST_F(MonitorChainTest, AutoMonitorTickedRunsMonitorAgainAndUntickedDoesNothing) {

@@ -79,7 +79,7 @@ protected:
         if (clipboard->snapshot().hasOwner) clipboard->empty();
         monitor = std::make_unique<ClipboardMonitor>(
             window.controls(), *clipboard, chain,
-            [this](const QString& text) { collected << text; },
+            [this](const QString& text) { collected << text; }, nullptr,
             [this](const std::exception& error) { errors << QString::fromUtf8(error.what()); });
         monitor->JoinChain();
     }
