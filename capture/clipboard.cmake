@@ -2,6 +2,7 @@
 zazirev_subsystem(zazirev_clipboard
   clipboard.h
   x11_clipboard.cpp x11_clipboard.h
+  qt_clipboard.cpp qt_clipboard.h
   viewer_chain.cpp viewer_chain.h
   clipboard_monitor.cpp clipboard_monitor.h)
 target_link_libraries(zazirev_clipboard
