@@ -26,6 +26,8 @@ namespace zazirev {
 namespace {
 
 constexpr char kCategoryFileProperty[] = "zazirevCategoryFile";
+// The window's hint, shown in the status bar in that hint mode (see app/main_form_ui.h).
+constexpr char kHintProperty[] = "hint";
 constexpr int kButtonLeft = 3;
 constexpr int kFirstButtonTop = 25;
 constexpr int kButtonHeight = 22;
@@ -163,6 +165,7 @@ QAbstractButton* CategoryManager::makeButton(const QString& fileName, const QStr
     button->setChecked(false);
     button->setText(CategoryCaption(fileName));
     button->setToolTip(path);
+    button->setProperty(kHintProperty, path);
     button->setCursor(Qt::ArrowCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(kButtonLeft, top, ui_.grpAuto->width() - kGroupMargins, kButtonHeight);

@@ -136,6 +136,7 @@ TEST_F(CategoryManagerTest, ButtonsFormAColumnThatFollowsTheGroupsWidth) {
         EXPECT_FALSE(made[i]->isChecked());
         EXPECT_EQ(made[i]->cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(made[i]->toolTip(), CategoryManager::categoryFileOf(made[i]));
+        EXPECT_EQ(made[i]->property("hint").toString(), made[i]->toolTip());
     }
     grpAuto->resize(220, 393);
     EXPECT_EQ(made[2]->geometry(), QRect(3, 69, 214, 22));
@@ -205,6 +206,25 @@ TEST_F(CategoryManagerTest, SelectingAnotherCategorySavesThePadAndLoadsTheOtherF
     EXPECT_FALSE(button(u"My clipboard"_s)->isChecked());
     EXPECT_EQ(manager->LoadedCategoryFile(), doc(u"Category 2.txt"_s));
     EXPECT_THAT(messages.messages, IsEmpty());
+}
+
+TEST_F(CategoryManagerTest, CaptureDuringTheWriteBackBoxIsNotSavedIntoTheClickedCategory) {
+    writeBytes(doc(u"Category 2.txt"_s), kMark + "precious");
+    startUp();
+    pad->SetText(u"[My clipboard.txt]\r\nold"_s);
+    messages.whileShown = [&] {
+        pad->Add(u"nested capture"_s);
+        manager->actSaveExecute();
+    };
+    {
+        ExternalLock lock(doc(u"My clipboard.txt"_s));  // the write-back fails with a box
+        button(u"Category 2"_s)->click();
+    }
+    EXPECT_EQ(categoryFile(u"Category 2.txt"_s), kMark + "precious");
+    EXPECT_EQ(pad->Text(), u"precious"_s);
+    EXPECT_EQ(manager->GetPressedButton(), button(u"Category 2"_s));
+    EXPECT_EQ(readBytes(temporaryFile()), kMark + "[My clipboard.txt]\r\nold\r\nnested capture")
+        << "the pad, nested capture included, survives in the temporary file";
 }
 
 TEST_F(CategoryManagerTest, PreviousFileThatWasDeletedIsNotRecreated) {

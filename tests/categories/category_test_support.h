@@ -6,9 +6,20 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <functional>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "desktop/messages.h"
+
+// Readable failure output for the Qt types the tests compare.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << '"' << bytes.toPercentEncoding(" []!#$&'()*+,/:;=?@").toStdString() << '"';
+}
 
 namespace zazirev {
 
@@ -60,6 +71,8 @@ class RecordingPresenter : public MessagePresenter {
 public:
     void present(MessageKind kind, const QString& caption, const QString& text) override {
         messages.push_back({kind, caption, text});
+        // What happens while the box is open (a nested event loop runs), once.
+        if (whileShown) std::exchange(whileShown, nullptr)();
     }
     std::vector<QString> errors() const {
         std::vector<QString> texts;
@@ -69,6 +82,7 @@ public:
         return texts;
     }
     std::vector<RecordedMessage> messages;
+    std::function<void()> whileShown;
 };
 
 }  // namespace zazirev
