@@ -49,7 +49,7 @@ CategoryFileRead readCategoryFile(const QString& path) {
     QByteArray bytes;
     const FileStatus status = readWholeFile(path, bytes);
     if (!status.ok) {
-        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return {QString(), {}};
+        if (!QFileInfo::exists(path)) return {QString(), {}};
         return {std::nullopt, status.description()};
     }
     QByteArrayView body(bytes);
@@ -231,7 +231,7 @@ void CategoryManager::OnSelectCategory(QAbstractButton* button) {
         ui_.mmoClipboard->SetText(previousText);
         ui_.mmoClipboard->ScrollAtEnd();
         showOnlyPressed(selected_);
-        qCWarning(lcCategories).noquote() << "category file not readable:" << path << read.failure;
+        qCInfo(lcCategories).noquote() << "category file not readable:" << path << read.failure;
         ZazevTPU::ShowErrorMessage(
             QStringLiteral("Cannot read the category file \"%1\". %2\r\n\r\nThe category was not "
                            "selected, so nothing is saved over that file. It may be locked by "
