@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -135,6 +136,19 @@ public:
 private:
     using EventFilter = std::function<bool(const xcb_generic_event_t*)>;
 
+    // Whichever way a read ends: requests still out are given up and our properties removed.
+    class ReadCleanup {
+    public:
+        explicit ReadCleanup(Connection& connection) : connection_(connection) {}
+        ~ReadCleanup() { connection_.endRead(); }
+        ReadCleanup(const ReadCleanup&) = delete;
+        ReadCleanup& operator=(const ReadCleanup&) = delete;
+
+    private:
+        Connection& connection_;
+    };
+    void endRead();
+
     xcb_atom_t intern(const QByteArray& name);
     QByteArray atomName(xcb_atom_t atom);
     void watchOwnerChanges();
@@ -145,7 +159,11 @@ private:
                                              const QDeadlineTimer& deadline);
     // Conversions are sent together, so that the owner answers them in one go, then awaited.
     void send(Conversion& conversion);
-    void await(std::initializer_list<Conversion*> conversions, const QDeadlineTimer& deadline);
+    void await(std::initializer_list<Conversion*> needed, const QDeadlineTimer& deadline);
+    // Drops an answer that is not needed (the owner sent data of another kind).
+    void discard(const Conversion& conversion);
+    void renameTransfers();
+    Conversion conversionTo(xcb_atom_t target);
     std::optional<Property> fetch(const Conversion& conversion, const QDeadlineTimer& deadline);
     Property readProperty(xcb_atom_t property, bool remove);
     QByteArray takeIncremental(xcb_atom_t property, const QDeadlineTimer& deadline);
@@ -168,14 +186,18 @@ private:
     xcb_atom_t incr_ = XCB_NONE;
     xcb_atom_t passwordHint_ = XCB_NONE;
     xcb_atom_t timeProbe_ = XCB_NONE;
-    // Where owners put what we ask for. A read that timed out moves on to fresh names, so a
-    // late answer to it cannot be taken for the answer to a later request.
-    xcb_atom_t transfer_ = XCB_NONE;
-    xcb_atom_t targetsTransfer_ = XCB_NONE;
+    // Where owners put what we ask for, taken in turn, so that a late answer to a request we
+    // gave up cannot be taken for the answer to the next one. A read that timed out moves on to
+    // fresh names: the owner that did not answer may still do so much later.
+    std::array<xcb_atom_t, 8> transfers_{};
+    std::size_t nextTransfer_ = 0;
     int transferGeneration_ = 0;
+    int retiredTransfers_ = 0;
 
     OwnerState state_;  // as of the last event received
     std::vector<OwnerChange>* recording_ = nullptr;
+    std::vector<Conversion*> outstanding_;    // sent and not yet awaited, during one read
+    std::vector<xcb_atom_t> pendingDeletes_;  // read, to be removed once the read is over
 };
 
 X11Clipboard::Connection::Connection(std::chrono::milliseconds readTimeout)
@@ -207,8 +229,7 @@ X11Clipboard::Connection::Connection(std::chrono::milliseconds readTimeout)
     incr_ = intern("INCR");
     passwordHint_ = intern(kPasswordHintTarget);
     timeProbe_ = intern("_ZAZIREV_TIME");
-    transfer_ = intern("_ZAZIREV_SELECTION_0");
-    targetsTransfer_ = intern("_ZAZIREV_TARGETS_0");
+    renameTransfers();
 
     watchOwnerChanges();
 
@@ -311,11 +332,20 @@ XcbPtr<xcb_generic_event_t> X11Clipboard::Connection::waitForEvent(const EventFi
     }
 }
 
+void X11Clipboard::Connection::renameTransfers() {
+    const QByteArray generation = QByteArray::number(transferGeneration_++);
+    for (std::size_t i = 0; i < transfers_.size(); ++i)
+        transfers_[i] = intern(QByteArray("_ZAZIREV_SELECTION_") + generation + '_' +
+                               QByteArray::number(qulonglong(i)));
+}
+
+Conversion X11Clipboard::Connection::conversionTo(xcb_atom_t target) {
+    const xcb_atom_t property = transfers_[nextTransfer_++ % transfers_.size()];
+    return Conversion{target, property};
+}
+
 void X11Clipboard::Connection::timedOut(const char* step) {
-    // A late answer must not land in the property of a later request.
-    const QByteArray generation = QByteArray::number(++transferGeneration_);
-    transfer_ = intern(QByteArray("_ZAZIREV_SELECTION_") + generation);
-    targetsTransfer_ = intern(QByteArray("_ZAZIREV_TARGETS_") + generation);
+    renameTransfers();
     throw ClipboardError(QStringLiteral("the clipboard's owner did not answer within %1 ms (%2)")
                              .arg(readTimeout_.count())
                              .arg(QLatin1String(step)));
@@ -360,53 +390,84 @@ QByteArray X11Clipboard::Connection::takeIncremental(xcb_atom_t property,
 }
 
 void X11Clipboard::Connection::send(Conversion& conversion) {
+    outstanding_.push_back(&conversion);
     xcb_delete_property(conn_, window_, conversion.property);
     conversion.sequence = xcb_convert_selection(conn_, window_, clipboard_, conversion.target,
                                                 conversion.property, XCB_CURRENT_TIME)
                               .sequence;
 }
 
-void X11Clipboard::Connection::await(std::initializer_list<Conversion*> conversions,
+void X11Clipboard::Connection::await(std::initializer_list<Conversion*> needed,
                                      const QDeadlineTimer& deadline) {
-    auto pending = [&](const xcb_selection_notify_event_t* notify) -> Conversion* {
-        for (Conversion* c : conversions)
+    // Answers to any request out are taken as they come, not only to the ones awaited now.
+    auto outstandingFor = [&](const xcb_generic_event_t* e) -> Conversion* {
+        if ((e->response_type & 0x7f) != XCB_SELECTION_NOTIFY) return nullptr;
+        auto notify = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+        if (notify->requestor != window_ || notify->selection != clipboard_) return nullptr;
+        for (Conversion* c : outstanding_)
             if (!c->answered && notify->target == c->target &&
                 (notify->property == c->property || notify->property == XCB_NONE))
                 return c;
         return nullptr;
     };
-    for (;;) {
-        if (std::all_of(conversions.begin(), conversions.end(),
-                        [](const Conversion* c) { return c->answered; }))
-            return;
-        auto event = waitForEvent(
-            [&](const xcb_generic_event_t* e) {
-                if ((e->response_type & 0x7f) != XCB_SELECTION_NOTIFY) return false;
-                auto notify = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
-                return notify->requestor == window_ && notify->selection == clipboard_ &&
-                       pending(notify);
-            },
-            deadline);
-        if (!event) timedOut(conversions.size() > 1 ? "targets and text" : "content");
-        auto notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
-        Conversion* answered = pending(notify);
+    auto allAnswered = [&] {
+        return std::all_of(needed.begin(), needed.end(),
+                           [](const Conversion* c) { return c->answered; });
+    };
+    while (!allAnswered()) {
+        auto event =
+            waitForEvent([&](const xcb_generic_event_t* e) { return outstandingFor(e); }, deadline);
+        if (!event) timedOut(needed.size() > 1 ? "targets" : "content");
+        Conversion* answered = outstandingFor(event.get());
         answered->answered = true;
-        answered->refused = notify->property == XCB_NONE;
+        answered->refused =
+            reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property ==
+            XCB_NONE;
     }
+    for (Conversion* c : needed) std::erase(outstanding_, c);
+}
+
+void X11Clipboard::Connection::endRead() {
+    outstanding_.clear();
+    if (!conn_ || xcb_connection_has_error(conn_)) return;
+    for (xcb_atom_t property : pendingDeletes_) xcb_delete_property(conn_, window_, property);
+    pendingDeletes_.clear();
+    xcb_flush(conn_);
+}
+
+void X11Clipboard::Connection::discard(const Conversion& conversion) {
+    if (conversion.refused) return;
+    auto reply = XcbPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
+        conn_,
+        xcb_get_property(conn_, 0, window_, conversion.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+        nullptr));
+    throwIfBroken();
+    if (reply && reply->type == incr_) {
+        // The owner waits for us to delete the property before it sends anything, possibly for
+        // as long as it lives: leave it be and use another name from now on.
+        qCDebug(lcClipboard) << "left an incremental answer that is not needed";
+        for (xcb_atom_t& transfer : transfers_)
+            if (transfer == conversion.property)
+                transfer = intern(QByteArray("_ZAZIREV_SELECTION_RETIRED_") +
+                                  QByteArray::number(++retiredTransfers_));
+        return;
+    }
+    pendingDeletes_.push_back(conversion.property);
 }
 
 std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conversion,
                                                         const QDeadlineTimer& deadline) {
     if (conversion.refused) return std::nullopt;  // the owner does not offer this target
     // Read without deleting: a deletion is what tells an INCR sender to go on, and xclip takes
-    // the deletion of any property of ours for that signal. The properties are removed at the
-    // end of the read.
+    // the deletion of any property of ours for that signal. The properties are removed when the
+    // read is over.
     Property property = readProperty(conversion.property, false);
     if (property.type == incr_) {
         xcb_delete_property(conn_, window_, conversion.property);
         property.data = takeIncremental(conversion.property, deadline);
         property.type = conversion.target;
     }
+    pendingDeletes_.push_back(conversion.property);
     return property;
 }
 
@@ -469,12 +530,13 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
     const OwnerState before = state_;
     std::vector<OwnerChange> changes;
     ChangeRecording recording(recording_, changes);
+    ReadCleanup cleanup(*this);
     const QDeadlineTimer deadline(readTimeout_);
 
     // Nearly every text copy offers UTF8_STRING: ask for it together with TARGETS. Its answer
     // counts only if TARGETS lists it (xclip, for one, answers any target with its data).
-    Conversion targetList{targets_, targetsTransfer_};
-    Conversion utf8{utf8String_, transfer_};
+    Conversion targetList = conversionTo(targets_);
+    Conversion utf8 = conversionTo(utf8String_);
     send(targetList);
     send(utf8);
     await({&targetList, &utf8}, deadline);
@@ -492,13 +554,19 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
 
     if (result.hasOwner) {
         std::vector<xcb_atom_t> offered = atomList(fetch(targetList, deadline));
-        std::optional<Property> utf8Text = fetch(utf8, deadline);
+        std::optional<Property> utf8Text;
+        if (offered.empty() ||
+            std::find(offered.begin(), offered.end(), utf8String_) != offered.end()) {
+            utf8Text = fetch(utf8, deadline);
+        } else {
+            discard(utf8);
+        }
         if (offered.empty()) {
             // An owner without TARGETS: take UTF8_STRING if it gave one, else try STRING.
             offered = {utf8Text ? utf8String_ : xcb_atom_t(XCB_ATOM_STRING)};
         }
         auto convert = [&](xcb_atom_t target) {
-            Conversion conversion{target, transfer_};
+            Conversion conversion = conversionTo(target);
             send(conversion);
             await({&conversion}, deadline);
             lastRequest = conversion.sequence;
@@ -527,9 +595,6 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
                        sequenceBefore(c.sequence, lastRequest);
             });
     }
-    xcb_delete_property(conn_, window_, targetsTransfer_);
-    xcb_delete_property(conn_, window_, transfer_);
-    xcb_flush(conn_);
     qCDebug(lcClipboard) << "read copy" << result.copyCount << "owner" << result.hasOwner << "text"
                          << result.hasText << "overtaken" << result.overtaken;
     return result;

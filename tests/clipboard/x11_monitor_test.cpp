@@ -202,6 +202,10 @@ TEST_P(NonTextCopyTest, CollectsNothingAndBeepsNothing) {
     xclipCopy(GetParam().data, QLatin1String(GetParam().target));
     waitUntilHandled(monitoringFrom);
     EXPECT_THAT(collected, IsEmpty());
+
+    xclipCopy("text after it");  // reading goes on as before
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !collected.isEmpty(); }, kWaitMs));
+    EXPECT_THAT(collected, ElementsAre(QStringLiteral("text after it")));
     EXPECT_THAT(errors, IsEmpty());
 }
 
@@ -209,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
     Contents, NonTextCopyTest,
     ::testing::Values(NonTextCase{"ImageOnly", "image/png",
                                   QByteArray::fromHex("89504e470d0a1a0a0000000d49484452")},
-                      NonTextCase{"HtmlOnly", "text/html", "<p>only <b>HTML</b></p>"}),
+                      NonTextCase{"HtmlOnly", "text/html", "<p>only <b>HTML</b></p>"},
+                      // Large enough that xclip sends it in pieces (INCR), whatever is asked.
+                      NonTextCase{"LargeImage", "image/png", QByteArray(3'000'000, '\x89')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11MonitorTest, MonitorWithClearBeforeStartEmptiesTheClipboard) {
