@@ -215,8 +215,12 @@ void CategoryManager::OnSelectCategory(QAbstractButton* button) {
     // inside a message box below then goes to the file the pad came from.
     showOnlyPressed(selected_);
 
-    if (!loadedCategoryFile_.isEmpty() && QFileInfo::exists(loadedCategoryFile_)) {
-        ZazevTPU::WriteTextFile(loadedCategoryFile_, ui_.mmoClipboard->Text(), true, true);
+    // A pad that could not be saved into its file is not cleared away: the error box has been
+    // shown, and the pad and the selection stay as they were.
+    if (!loadedCategoryFile_.isEmpty() && QFileInfo::exists(loadedCategoryFile_) &&
+        !ZazevTPU::WriteTextFile(loadedCategoryFile_, ui_.mmoClipboard->Text(), true, true)) {
+        showOnlyPressed(selected_);
+        return;
     }
     if (!clicked) return;  // the buttons were rebuilt meanwhile
 

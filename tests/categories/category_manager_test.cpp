@@ -208,23 +208,30 @@ TEST_F(CategoryManagerTest, SelectingAnotherCategorySavesThePadAndLoadsTheOtherF
     EXPECT_THAT(messages.messages, IsEmpty());
 }
 
-TEST_F(CategoryManagerTest, CaptureDuringTheWriteBackBoxIsNotSavedIntoTheClickedCategory) {
+TEST_F(CategoryManagerTest, FailedWriteBackKeepsThePadAndTheSelection) {
     writeBytes(doc(u"Category 2.txt"_s), kMark + "precious");
     startUp();
     pad->SetText(u"[My clipboard.txt]\r\nold"_s);
+    // A capture arrives while the error box of the write-back is open.
     messages.whileShown = [&] {
         pad->Add(u"nested capture"_s);
         manager->actSaveExecute();
     };
     {
-        ExternalLock lock(doc(u"My clipboard.txt"_s));  // the write-back fails with a box
+        ExternalLock lock(doc(u"My clipboard.txt"_s));
         button(u"Category 2"_s)->click();
     }
-    EXPECT_EQ(categoryFile(u"Category 2.txt"_s), kMark + "precious");
-    EXPECT_EQ(pad->Text(), u"precious"_s);
-    EXPECT_EQ(manager->GetPressedButton(), button(u"Category 2"_s));
-    EXPECT_EQ(readBytes(temporaryFile()), kMark + "[My clipboard.txt]\r\nold\r\nnested capture")
-        << "the pad, nested capture included, survives in the temporary file";
+    EXPECT_EQ(messages.errors().size(), 2u) << "the write-back and the nested save both failed";
+    EXPECT_EQ(categoryFile(u"Category 2.txt"_s), kMark + "precious")
+        << "the nested save did not go to the clicked category";
+    EXPECT_EQ(pad->Text(), u"[My clipboard.txt]\r\nold\r\nnested capture"_s);
+    EXPECT_EQ(manager->GetPressedButton(), buttons().front());
+    EXPECT_EQ(manager->LoadedCategoryFile(), doc(u"My clipboard.txt"_s));
+    EXPECT_EQ(readBytes(temporaryFile()), kMark) << "the pad was not cleared away";
+
+    manager->actSaveExecute();  // unlocked now
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s),
+              kMark + "[My clipboard.txt]\r\nold\r\nnested capture");
 }
 
 TEST_F(CategoryManagerTest, PreviousFileThatWasDeletedIsNotRecreated) {
