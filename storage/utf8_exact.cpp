@@ -12,8 +12,21 @@ namespace zazirev {
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
-constexpr std::uint64_t kHighBitOfEachByte = 0x8080808080808080ull;
-constexpr std::uint64_t kNonAsciiOfEachUnit = 0xFF80FF80FF80FF80ull;
+// Eight code units or bytes in one register (GCC and Clang vector extensions, on any target):
+// runs of ASCII are tested and converted eight at a time.
+using Units8 = std::uint16_t __attribute__((vector_size(16)));
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+
+template <typename Vector>
+bool isAscii(Vector lanes) {
+    std::uint64_t words[sizeof lanes / 8];
+    std::memcpy(words, &lanes, sizeof lanes);
+    std::uint64_t any = 0;
+    for (std::uint64_t word : words) any |= word;
+    constexpr std::uint64_t nonAscii =
+        sizeof(lanes[0]) == 2 ? 0xFF80FF80FF80FF80ull : 0x8080808080808080ull;
+    return (any & nonAscii) == 0;
+}
 
 bool isContinuation(std::uint8_t byte) {
     return (byte & 0xC0) == 0x80;
@@ -67,10 +80,11 @@ QString decodeTextExact(QByteArrayView bytes) {
     while (in < end) {
         // Runs of ASCII, eight bytes at a time.
         while (end - in >= 8) {
-            std::uint64_t block;
-            std::memcpy(&block, in, sizeof block);
-            if (block & kHighBitOfEachByte) break;
-            for (int i = 0; i < 8; ++i) out[i] = in[i];
+            Bytes8 bytes8;
+            std::memcpy(&bytes8, in, sizeof bytes8);
+            if (!isAscii(bytes8)) break;
+            const Units8 widened = __builtin_convertvector(bytes8, Units8);
+            std::memcpy(out, &widened, sizeof widened);
             in += 8;
             out += 8;
         }
@@ -113,14 +127,15 @@ QByteArray encodeTextExact(QStringView text) {
     const char16_t* in = text.utf16();
     const char16_t* end = in + text.size();
     while (in < end) {
-        // Runs of ASCII, four code units at a time.
-        while (end - in >= 4) {
-            std::uint64_t block;
-            std::memcpy(&block, in, sizeof block);
-            if (block & kNonAsciiOfEachUnit) break;
-            for (int i = 0; i < 4; ++i) out[i] = std::uint8_t(in[i]);
-            in += 4;
-            out += 4;
+        // Runs of ASCII, eight code units at a time.
+        while (end - in >= 8) {
+            Units8 units;
+            std::memcpy(&units, in, sizeof units);
+            if (!isAscii(units)) break;
+            const Bytes8 narrowed = __builtin_convertvector(units, Bytes8);
+            std::memcpy(out, &narrowed, sizeof narrowed);
+            in += 8;
+            out += 8;
         }
         if (in == end) break;
         const char16_t unit = *in++;
