@@ -215,11 +215,16 @@ void CategoryManager::OnSelectCategory(QAbstractButton* button) {
     // inside a message box below then goes to the file the pad came from.
     showOnlyPressed(selected_);
 
-    // A pad that could not be saved into its file is not cleared away: the error box has been
-    // shown, and the pad and the selection stay as they were.
     if (!loadedCategoryFile_.isEmpty() && QFileInfo::exists(loadedCategoryFile_) &&
-        !ZazevTPU::WriteTextFile(loadedCategoryFile_, ui_.mmoClipboard->Text(), true, true)) {
+        !ZazevTPU::WriteTextFile(loadedCategoryFile_, ui_.mmoClipboard->Text(), true, true) &&
+        !padIsSafeIn(loadedCategoryFile_)) {
+        // Clearing the pad now would leave its text only in the temporary file, which the next
+        // clear overwrites. The pad and the selection stay; an empty pad can always switch.
         showOnlyPressed(selected_);
+        ZazevTPU::ShowErrorMessage(
+            QStringLiteral("The category was not changed, so that the text in the pad is not "
+                           "lost.\r\n\r\nSave it with \"Save as...\" or clear the pad, then "
+                           "select the category again."));
         return;
     }
     if (!clicked) return;  // the buttons were rebuilt meanwhile
@@ -249,6 +254,13 @@ void CategoryManager::OnSelectCategory(QAbstractButton* button) {
     loadedCategoryFile_ = path;
     ui_.mmoClipboard->SetText(*read.text);
     ui_.mmoClipboard->ScrollAtEnd();
+}
+
+bool CategoryManager::padIsSafeIn(const QString& path) const {
+    const QString& text = ui_.mmoClipboard->Text();
+    if (text.isEmpty()) return true;
+    const CategoryFileRead read = readCategoryFile(path);
+    return read.text && *read.text == text;
 }
 
 QAbstractButton* CategoryManager::GetPressedButton() const {

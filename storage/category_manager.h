@@ -95,6 +95,9 @@ private:
     void releaseOtherButtons(QAbstractButton* pressed);
     void showOnlyPressed(QAbstractButton* pressed);
     void fitButtonsToGroup();
+    // Whether nothing of the pad would be lost if it were cleared: it is empty, or the file at
+    // path holds exactly its text.
+    bool padIsSafeIn(const QString& path) const;
     QString settingsFolder() const;
 
     CategoryControls ui_;

@@ -9,10 +9,12 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cerrno>
 #include <memory>
 
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
+#include "storage/atomic_file.h"
 #include "storage/category_manager.h"
 #include "storage/text_file.h"
 #include "tests/categories/category_test_support.h"
@@ -26,6 +28,15 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 const QByteArray kMark("\xEF\xBB\xBF");
+
+// Every rename fails as on a read-only file system.
+class RefusingRename : public FileOps {
+public:
+    int rename(const char*, const char*) override {
+        errno = EROFS;
+        return -1;
+    }
+};
 const QString kDesignedList =
     u"My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n-you can add more here-"_s;
 
@@ -221,7 +232,8 @@ TEST_F(CategoryManagerTest, FailedWriteBackKeepsThePadAndTheSelection) {
         ExternalLock lock(doc(u"My clipboard.txt"_s));
         button(u"Category 2"_s)->click();
     }
-    EXPECT_EQ(messages.errors().size(), 2u) << "the write-back and the nested save both failed";
+    ASSERT_EQ(messages.errors().size(), 3u) << "the write-back and the nested save both failed";
+    EXPECT_THAT(messages.errors()[2].toStdString(), HasSubstr("The category was not changed"));
     EXPECT_EQ(categoryFile(u"Category 2.txt"_s), kMark + "precious")
         << "the nested save did not go to the clicked category";
     EXPECT_EQ(pad->Text(), u"[My clipboard.txt]\r\nold\r\nnested capture"_s);
@@ -232,6 +244,32 @@ TEST_F(CategoryManagerTest, FailedWriteBackKeepsThePadAndTheSelection) {
     manager->actSaveExecute();  // unlocked now
     EXPECT_EQ(categoryFile(u"My clipboard.txt"_s),
               kMark + "[My clipboard.txt]\r\nold\r\nnested capture");
+}
+
+TEST_F(CategoryManagerTest, FailedWriteBackSwitchesWhenNothingWouldBeLost) {
+    writeBytes(doc(u"Category 2.txt"_s), kMark + "two");
+    writeBytes(doc(u"Category 3.txt"_s), kMark + "three");
+    startUp();
+    pad->SetText(u"[My clipboard.txt]\r\nsaved"_s);
+    manager->actSaveExecute();
+    {
+        // A file that can be read but not replaced (read-only for a user; root cannot be refused
+        // that for real) and already holds the pad's text.
+        RefusingRename readOnlyFolder;
+        ScopedFileOps refuse(readOnlyFolder);
+        button(u"Category 2"_s)->click();
+    }
+    EXPECT_EQ(messages.errors().size(), 1u);
+    EXPECT_EQ(pad->Text(), u"two"_s);
+
+    // A file that can never be written again: an emptied pad can still move on.
+    ASSERT_TRUE(QFile::remove(doc(u"Category 2.txt"_s)));
+    ASSERT_TRUE(QDir().mkpath(doc(u"Category 2.txt"_s) + u"/inside"_s));
+    manager->ButtonCLEARClick();
+    button(u"Category 3"_s)->click();
+    EXPECT_EQ(messages.errors().size(), 2u);
+    EXPECT_EQ(pad->Text(), u"three"_s);
+    EXPECT_EQ(manager->GetPressedButton(), button(u"Category 3"_s));
 }
 
 TEST_F(CategoryManagerTest, PreviousFileThatWasDeletedIsNotRecreated) {
