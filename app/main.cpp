@@ -1,13 +1,29 @@
-#include <QApplication>
-#include <QLabel>
+#include <QGuiApplication>
+
+#include "app/app_globals.h"
+#include "app/main_form.h"
+#include "app/termination_signals.h"
+#include "desktop/unexpected_error.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    zazirev::ZazirevApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zazirev"));
-    QApplication::setDesktopFileName(QStringLiteral(ZAZIREV_APP_ID));
-    QLabel window(QStringLiteral("Zazirev: the main window is being built."));
-    window.setWindowTitle(QStringLiteral("  Zazirev - a clipboard monitor utility"));
-    window.resize(642, 714);
-    window.show();
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZAZIREV_APP_ID));
+
+    const zazirev::AppGlobals globals = zazirev::InitGlobals();
+    zazirev::TMainForm form(globals);
+    form.InitAfterCreate();
+
+    // The session manager's commit request and the termination signals end the session the
+    // same way: one full save. A signal also ends the process, as its sender expects.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form] { form.WMEndSession(); });
+    zazirev::TerminationSignals signals;
+    QObject::connect(&signals, &zazirev::TerminationSignals::received, &form, [&form] {
+        form.WMEndSession();
+        QApplication::quit();
+    });
+
+    form.show();
     return app.exec();
 }

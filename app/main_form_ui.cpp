@@ -285,7 +285,9 @@ void buildLeftPanel(MainFormUi& ui) {
     ui.mmoSeparator->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fillBackground(ui.mmoSeparator->viewport(), QPalette::Base, rgb(210, 210, 193));
     fillBackground(ui.mmoSeparator, QPalette::Base, rgb(210, 210, 193));
-    ui.mmoSeparator->SetText(QStringLiteral("\r\n") + QString(36, QLatin1Char('-')));
+    // Two lines, each ending with its line break, as a memo holds the lines it was given.
+    ui.mmoSeparator->SetText(QStringLiteral("\r\n") + QString(36, QLatin1Char('-')) +
+                             QStringLiteral("\r\n"));
     setHint(ui.mmoSeparator, QStringLiteral("Separate the captured text using this separator"));
 
     ui.grpAuto =
@@ -507,7 +509,7 @@ void buildCategoriesPage(MainFormUi& ui) {
     ui.mmoCategories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.mmoCategories->SetText(
         QStringLiteral("My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n"
-                       "-you can add more here-"));
+                       "-you can add more here-\r\n"));
     setHint(ui.mmoCategories, QStringLiteral("Enter your categories here - one per row"));
     placer->place(ui.mmoCategories, QRect(8, 64, 345, groupSize.height() - 64 - 44), kAllSides);
 

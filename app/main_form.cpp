@@ -1,0 +1,236 @@
+#include "app/main_form.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QStatusBar>
+#include <exception>
+
+#include "capture/capture_pipeline.h"
+#include "capture/clipboard_monitor.h"
+#include "capture/viewer_chain.h"
+#include "capture/qt_clipboard.h"
+#include "desktop/help_links.h"
+#include "desktop/messages.h"
+#include "desktop/unexpected_error.h"
+#include "storage/category_manager.h"
+#include "storage/settings_io.h"
+#include "app/hint_look.h"
+
+Q_LOGGING_CATEGORY(lcApp, "zazirev.app", QtWarningMsg)
+
+namespace zazirev {
+namespace {
+
+const QString kWelcomeText = QStringLiteral(
+    "READ THIS!\r\n\r\nZazirev enhances the Windows clipboard in a special way: it puts together "
+    "all text fragments that you have copied to clipboard. It can also save the text to file.");
+
+// Runs one step of start-up or shutdown; an error that escapes it is shown and the sequence
+// goes on with the next step.
+template <typename Step>
+void runStep(const char* name, Step&& step) {
+    qCInfo(lcApp) << "step" << name;
+    try {
+        step();
+    } catch (const std::exception& error) {
+        ReportUnexpectedError(error);
+    }
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const AppGlobals& globals, QWidget* parent)
+    : QMainWindow(parent), globals_(globals) {
+    setupMainFormUi(this, ui);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() { FormDestroy(); }
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and shutdown
+
+void TMainForm::FormCreate() {
+    // The page control and the pad group fill their parents through their layouts.
+    ui.SaveDialog->setDirectory(globals_.documentsFolder);
+
+    CaptureControls captureControls{ui.chkTrim,     ui.chkWeakDupe,    ui.chkNoDuplicate,
+                                    ui.chkDuplicateBip, ui.chkSounds,  ui.chkClearClpbrd,
+                                    ui.mmoSeparator, ui.StatBar,       ui.mmoClipboard};
+    pipeline_ = std::make_unique<CapturePipeline>(
+        captureControls, [this] { clipboard_->empty(); }, [this] { actSaveExecute(); });
+
+    categories_ = std::make_unique<CategoryManager>(CategoryControls{
+        ui.grpAuto, ui.mmoCategories, ui.btnApply, ui.mmoClipboard, ui.chkBackup, ui.StatBar},
+        globals_.documentsFolder, [this] { actStopExecute(); },
+        [this]() -> QString {
+            if (ui.SaveDialog->exec() != QDialog::Accepted) return QString();
+            return ui.SaveDialog->selectedFiles().value(0);
+        });
+
+    // The monitor connects the Monitor and Stop actions and "Auto monitor clipboard" itself.
+    clipboard_ = CreateSystemClipboard();
+    chain_ = std::make_unique<X11ViewerChain>();
+    monitor_ = std::make_unique<ClipboardMonitor>(
+        MonitorControls{ui.actMonitor, ui.actStop, ui.chkClearOnStart, ui.chkAutoMonitor,
+                        ui.chkMonitorWarn},
+        *clipboard_, *chain_, [this](const QString& text) { ColectClipboardData(text); });
+
+    missedLabel_ = new QLabel(ui.StatBar);
+    missedLabel_->setToolTip(
+        tr("Copies that another copy replaced on the clipboard before they could be read"));
+    missedLabel_->hide();
+    ui.StatBar->addPermanentWidget(missedLabel_);
+    connect(monitor_.get(), &ClipboardMonitor::missedCountChanged, this,
+            &TMainForm::showMissedCount);
+
+    connectHandlers();
+    // Last: from here on every clipboard change reaches the window.
+    monitor_->JoinChain();
+}
+
+void TMainForm::InitAfterCreate() {
+    ui.mmoClipboard->Clear();
+    runStep("LoadCategoryList", [this] { categories_->LoadCategoryList(); });
+    runStep("btnApplyClick", [this] { btnApplyClick(); });
+    runStep("SelectFirstCategory", [this] { categories_->SelectFirstCategory(); });
+    firstRun_ = !QFileInfo::exists(globals_.settingsFilePath);
+    runStep("LoadINIFile", [this] { LoadINIFile(); });
+    runStep("ApplyHintLook", [] { ApplyHintLook(); });
+    if (firstRun_) {
+        runStep("btnDesktopShortcutClick", [this] { btnDesktopShortcutClick(); });
+        ZazevTPU::ShowPlainMessage(kWelcomeText);
+    }
+    runStep("chkAutoMonitorClick", [this] { chkAutoMonitorClick(); });
+}
+
+void TMainForm::SaveBeforeExit() {
+    if (exitSaved_) return;
+    exitSaved_ = true;
+    qCInfo(lcApp) << "saving before exit";
+    ui.btnMonitor->setEnabled(false);
+    runStep("SaveINIFile", [this] { SaveINIFile(); });
+    runStep("LeaveChain", [this] { monitor_->LeaveChain(); });
+    runStep("actSaveExecute", [this] { actSaveExecute(); });
+    runStep("ButtonCLEARClick", [this] { ButtonCLEARClick(); });
+    qCInfo(lcApp) << "saved";
+}
+
+void TMainForm::FormClose() { SaveBeforeExit(); }
+void TMainForm::FormDestroy() { SaveBeforeExit(); }
+void TMainForm::WMEndSession() { SaveBeforeExit(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    qCInfo(lcApp) << "close requested";
+    FormClose();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Monitoring and capture
+
+void TMainForm::actMonitorExecute() { monitor_->actMonitorExecute(); }
+void TMainForm::actStopExecute() { monitor_->actStopExecute(); }
+void TMainForm::chkAutoMonitorClick() { monitor_->chkAutoMonitorClick(); }
+void TMainForm::mnuClearClipboardClick() {
+    runStep("mnuClearClipboardClick", [this] { monitor_->mnuClearClipboardClick(); });
+}
+void TMainForm::ColectClipboardData(const QString& content) {
+    pipeline_->ColectClipboardData(content);
+}
+int TMainForm::CollectedCount() const { return pipeline_->CollectedCount(); }
+int TMainForm::MissedCount() const { return monitor_->missedCount(); }
+
+void TMainForm::showMissedCount(int missed) {
+    missedLabel_->setText(tr("Missed: %1").arg(missed));
+    missedLabel_->setVisible(missed > 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Categories and saving
+
+void TMainForm::btnApplyClick() { categories_->btnApplyClick(); }
+void TMainForm::OnSelectCategory(QAbstractButton* button) { categories_->OnSelectCategory(button); }
+void TMainForm::actSaveExecute() { categories_->actSaveExecute(); }
+void TMainForm::ButtonCLEARClick() { categories_->ButtonCLEARClick(); }
+void TMainForm::actSaveAsExecute() { categories_->actSaveAsExecute(); }
+void TMainForm::mmoCategoriesChange() { categories_->mmoCategoriesChange(); }
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+SettingsControls TMainForm::settingsControls() {
+    SettingsControls controls;
+    controls.window = this;
+    controls.PageControl = ui.PageControl;
+    controls.mmoSeparator = ui.mmoSeparator;
+    controls.spnHideHint = ui.spnHideHint;
+    controls.spnOpacity = ui.spnOpacity;
+    controls.pnlLeft = ui.pnlLeft;
+    controls.chkAutoMonitor = ui.chkAutoMonitor;
+    controls.button = [this](const QString& name) { return findChild<QAbstractButton*>(name); };
+    controls.setPanelWidth = [this](int width) { ui.setLeftPanelWidth(width); };
+    controls.panelWidth = [this] { return ui.leftPanelWidth(); };
+    return controls;
+}
+
+void TMainForm::LoadINIFile() {
+    settings_ = LoadSettings(settingsControls(), globals_.settingsFilePath);
+}
+
+void TMainForm::SaveINIFile() {
+    SaveSettings(settingsControls(), globals_.settingsFilePath, settings_.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's own handlers
+
+void TMainForm::btnSortClick() { ui.mmoClipboard->SortLines(); }
+void TMainForm::grpAutoClick() { ui.PageControl->setCurrentWidget(ui.tabCategories); }
+
+void TMainForm::mnuExitClick() {
+    // The tray icon gives the window its taskbar button back here once it exists.
+    close();
+}
+
+void TMainForm::mnuAboutClick() {
+    ZazevTPU::ShowInfoMessage(QStringLiteral("Zazirev %1").arg(QStringLiteral(ZAZIREV_VERSION)));
+}
+
+void TMainForm::btnDesktopShortcutClick() {
+    // The desktop launcher is made here once the desktop-integration layer provides it.
+}
+
+void TMainForm::mnuManualClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Manual)); }
+void TMainForm::mnuSupportClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Support)); }
+void TMainForm::mnuProgramPageClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::ProgramPage)); }
+void TMainForm::mnuCompanyPageClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::CompanyPage)); }
+void TMainForm::mnuUpdatesClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Updates)); }
+
+void TMainForm::connectHandlers() {
+    connect(ui.actSave, &QAction::triggered, this, &TMainForm::actSaveExecute);
+    connect(ui.actSaveAs, &QAction::triggered, this, &TMainForm::actSaveAsExecute);
+    connect(ui.ButtonCLEAR, &QPushButton::clicked, this, &TMainForm::ButtonCLEARClick);
+    connect(ui.btnSort, &QPushButton::clicked, this, &TMainForm::btnSortClick);
+    connect(ui.btnApply, &QPushButton::clicked, this, &TMainForm::btnApplyClick);
+    connect(ui.btnDesktopShortcut, &QPushButton::clicked, this,
+            &TMainForm::btnDesktopShortcutClick);
+    connect(ui.mmoCategories, &ExactTextEdit::textEdited, this, &TMainForm::mmoCategoriesChange);
+    connect(ui.mnuClrMemo, &QAction::triggered, this, &TMainForm::ButtonCLEARClick);
+    connect(ui.mnuClearClipboard, &QAction::triggered, this, &TMainForm::mnuClearClipboardClick);
+    connect(ui.mnuExit2, &QAction::triggered, this, &TMainForm::mnuExitClick);
+    connect(ui.mnuExit, &QAction::triggered, this, &TMainForm::mnuExitClick);
+    connect(ui.mnuAbout, &QAction::triggered, this, &TMainForm::mnuAboutClick);
+    connect(ui.mnuManual, &QAction::triggered, this, &TMainForm::mnuManualClick);
+    connect(ui.mnuSupport, &QAction::triggered, this, &TMainForm::mnuSupportClick);
+    connect(ui.mnuProgramPage, &QAction::triggered, this, &TMainForm::mnuProgramPageClick);
+    connect(ui.mnuCompanyPage, &QAction::triggered, this, &TMainForm::mnuCompanyPageClick);
+    connect(ui.mnuUpdates, &QAction::triggered, this, &TMainForm::mnuUpdatesClick);
+    connect(ui.grpAuto, &ClickableGroupBox::clicked, this, &TMainForm::grpAutoClick);
+}
+
+}  // namespace zazirev

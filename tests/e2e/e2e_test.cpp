@@ -1,0 +1,171 @@
+// The real program, end to end: a private HOME, the real X11 clipboard with xclip as the other
+// program, and the bytes of the files it writes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "tests/e2e/x11_window.h"
+#include "tests/e2e/zazirev_session.h"
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("Zazirev - a clipboard monitor utility");
+const QString kWelcomeBox = QStringLiteral("^Zazirev$");
+const QString kErrorBox = QStringLiteral("^Error$");
+const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kSeparator = "\r\n" + QByteArray(36, '-') + "\r\n";
+
+QByteArray header(const QByteArray& fileName) { return "[" + fileName + "]\r\n"; }
+// One capture as the pad holds it when the pad already ends with CR LF.
+QByteArray entry(const QByteArray& text) { return text + kSeparator + "\r\n"; }
+
+// "[Section]" and "key" names of an INI file, in file order.
+QStringList iniLayout(const QByteArray& bytes) {
+    QStringList layout;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith('[')) layout << text;
+        else if (text.contains('=')) layout << text.section('=', 0, 0).trimmed();
+    }
+    return layout;
+}
+
+const QStringList kFirstSaveLayout = {
+    "[WindowState]", "Left", "Top", "Width", "Height", "Last_used_tab", "Maximized",
+    "[Updates]", "LastCheck",
+    "[Settings]", "spnHideHint", "spnOpacity", "chkTrayIcon", "chkNoDuplicate",
+    "chkDuplicateBip", "chkSounds", "chkClearClpbrd", "chkClearOnStart", "radHintsOff",
+    "radHintsTooltips", "radHintsStatBar", "chkAutoMonitor", "chkAutoStartUp", "chkMonitorWarn",
+    "chkWarn", "chkTrim", "chkWeakDupe", "chkBackup", "Splitter"};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    QString categoryFile() const { return session.documentsFolder() + "My clipboard.txt"; }
+    QString fullBackup() const { return session.settingsFolder() + "Full backup.temp"; }
+    QString temporaryFile() const { return session.settingsFolder() + "Temporary file.tmp"; }
+
+    // First run: the welcome box comes before the window; closing it starts monitoring.
+    void startFirstRunAndDismissWelcome() {
+        session.start();
+        const auto box = findWindow(kWelcomeBox, 20s);
+        ASSERT_TRUE(box) << "no welcome box";
+        pressKey(*box, "Return");
+        ASSERT_TRUE(findWindow(kMainWindow, 20s)) << "no main window";
+    }
+
+    // Copies text and waits until the category file has been rewritten with the expected pad.
+    void copyAndWaitFor(const QByteArray& text, const QByteArray& expectedPad) {
+        copyText(QString::fromUtf8(text));
+        EXPECT_TRUE(waitUntil([&] { return readBytes(categoryFile()) == kBom + expectedPad; }, 15s))
+            << "category file holds: " << readBytes(categoryFile()).toStdString();
+    }
+
+    // Closes the main window as its close button would; waits for it to go unless a box is
+    // expected to hold it open.
+    void closeMainWindow(bool waitUntilGone = true) {
+        const auto window = findWindow(kMainWindow, 5s);
+        ASSERT_TRUE(window);
+        requestClose(*window);
+        if (waitUntilGone) {
+            EXPECT_TRUE(windowGone(*window, 15s)) << "still open; visible windows:\n"
+                                                  << visibleWindows().toStdString();
+        }
+    }
+
+    ZazirevSession session;
+};
+
+TEST_F(EndToEnd, FirstRunCapturesCopiesAndSavesEverythingOnClose) {
+    copyText("left on the clipboard before start");
+    session.start();
+
+    const auto box = findWindow(kWelcomeBox, 20s);
+    ASSERT_TRUE(box) << "no welcome box";
+    // While the welcome box is up, the categories are built and the first one is selected.
+    EXPECT_EQ(readBytes(session.documentsFolder() + "Categories"),
+              "My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n"
+              "-you can add more here-\r\n");
+    EXPECT_EQ(readBytes(categoryFile()), kBom + header("My clipboard.txt"));
+    EXPECT_EQ(readBytes(session.documentsFolder() + "Category 2.txt"),
+              kBom + header("Category 2.txt"));
+    EXPECT_EQ(readBytes(temporaryFile()), kBom);
+    EXPECT_FALSE(QFileInfo::exists(session.settingsFolder() + "Zazirev.ini"));
+
+    pressKey(*box, "Return");
+    ASSERT_TRUE(findWindow(kMainWindow, 20s));
+    // Monitoring started with "Clear clipboard before start": nothing captured, clipboard empty.
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
+
+    const QByteArray pad1 = header("My clipboard.txt") + entry("one");
+    copyAndWaitFor("one", pad1);
+    const QByteArray pad2 = pad1 + entry("two");
+    copyAndWaitFor("two", pad2);
+    // A duplicate is not added, but the category file is written again all the same.
+    const quint64 before = inodeOf(categoryFile());
+    copyText("one");
+    EXPECT_TRUE(waitUntil([&] { return inodeOf(categoryFile()) != before; }, 15s));
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad2);
+    EXPECT_EQ(readBytes(fullBackup()), kBom + pad2);
+
+    closeMainWindow();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+
+    EXPECT_EQ(iniLayout(readBytes(session.settingsFolder() + "Zazirev.ini")), kFirstSaveLayout);
+    EXPECT_EQ(readBytes(session.settingsFolder() + "Separator.data"), kBom + kSeparator);
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad2);
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad2);
+
+    // Second start: no welcome box; the first category is selected and loaded into the pad.
+    session.start();
+    ASSERT_TRUE(findWindow(kMainWindow, 20s)) << "no main window at the second start";
+    EXPECT_FALSE(findWindow(kWelcomeBox, 500ms));
+    EXPECT_TRUE(waitUntil([&] { return readBytes(temporaryFile()) == kBom; }, 5s));
+    closeMainWindow();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad2);
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad2);
+}
+
+TEST_F(EndToEnd, SigtermWhileMonitoringSavesLikeClosing) {
+    ASSERT_NO_FATAL_FAILURE(startFirstRunAndDismissWelcome());
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
+    const QByteArray pad = header("My clipboard.txt") + entry("kept at SIGTERM");
+    copyAndWaitFor("kept at SIGTERM", pad);
+
+    session.terminate();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+
+    EXPECT_EQ(iniLayout(readBytes(session.settingsFolder() + "Zazirev.ini")), kFirstSaveLayout);
+    EXPECT_EQ(readBytes(session.settingsFolder() + "Separator.data"), kBom + kSeparator);
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad);
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad);
+}
+
+TEST_F(EndToEnd, UnwritableSettingsFileStillSavesThePad) {
+    // A settings "file" that cannot be replaced, whoever runs the test (root included): a folder
+    // in its place. It exists, so this is not a first run.
+    ASSERT_TRUE(QDir().mkpath(session.settingsFolder() + "Zazirev.ini"));
+    session.start();
+    ASSERT_TRUE(findWindow(kMainWindow, 20s));
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
+    const QByteArray pad = header("My clipboard.txt") + entry("survives");
+    copyAndWaitFor("survives", pad);
+
+    closeMainWindow(false);
+    const auto errorBox = findWindow(kErrorBox, 15s);
+    ASSERT_TRUE(errorBox) << "the failed settings write was not reported";
+    pressKey(*errorBox, "Return");
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad);
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad);
+    EXPECT_TRUE(QFileInfo(session.settingsFolder() + "Zazirev.ini").isDir());
+}
+
+}  // namespace

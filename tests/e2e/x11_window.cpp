@@ -1,0 +1,79 @@
+#include "tests/e2e/x11_window.h"
+
+#include <xcb/xcb.h>
+
+#include <QProcess>
+#include <cstring>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+}  // namespace
+
+std::optional<uint32_t> findWindow(const QString& namePattern, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        const QString out =
+            runTool("xdotool", {"search", "--onlyvisible", "--name", namePattern});
+        if (!out.isEmpty()) return out.split('\n').first().toUInt();
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+bool windowGone(uint32_t window, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        const QString out = runTool("xdotool", {"search", "--onlyvisible", "--name", "."});
+        if (!out.split('\n').contains(QString::number(window))) return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+QString visibleWindows() {
+    QString list;
+    const QString ids = runTool("xdotool", {"search", "--onlyvisible", "--name", "."});
+    for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+        list += id + ' ' + runTool("xdotool", {"getwindowname", id}) + '\n';
+    return list;
+}
+
+void requestClose(uint32_t window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = internAtom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+}
+
+void pressKey(uint32_t window, const QString& key) {
+    runTool("xdotool", {"windowfocus", "--sync", QString::number(window)});
+    runTool("xdotool", {"key", "--clearmodifiers", key});
+}
+
+}  // namespace e2e

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Top-level windows of the test's X display, found and driven the way a user's desktop would.
+std::optional<uint32_t> findWindow(const QString& namePattern, std::chrono::milliseconds timeout);
+bool windowGone(uint32_t window, std::chrono::milliseconds timeout);
+// "id name" of every visible window, for failure messages.
+QString visibleWindows();
+// Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
+void requestClose(uint32_t window);
+// Focuses the window and types a key (xdotool key names: "Return", "F9").
+void pressKey(uint32_t window, const QString& key);
+
+}  // namespace e2e

@@ -1,0 +1,104 @@
+#include "tests/e2e/zazirev_session.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <csignal>
+#include <thread>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+ZazirevSession::ZazirevSession() {
+    QDir(home_.path()).mkpath(".config");
+    QDir(home_.path()).mkpath("Documents");
+    QDir(home_.path()).mkpath("run");
+    QFile::setPermissions(home_.path() + "/run",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+ZazirevSession::~ZazirevSession() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void ZazirevSession::start() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home_.path());
+    env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
+    env.insert("XDG_DATA_HOME", home_.path() + "/.local/share");
+    env.insert("XDG_CACHE_HOME", home_.path() + "/.cache");
+    env.insert("XDG_RUNTIME_DIR", home_.path() + "/run");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    // The program's own log, shown when a test fails.
+    env.insert("QT_LOGGING_RULES", "zazirev.*.info=true");
+    env.remove("XDG_DOCUMENTS_DIR");
+    process_.setProcessEnvironment(env);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(ZAZIREV_BINARY, {});
+    process_.waitForStarted(10000);
+}
+
+bool ZazirevSession::waitForExit(std::chrono::milliseconds timeout) {
+    if (process_.state() != QProcess::NotRunning)
+        process_.waitForFinished(static_cast<int>(timeout.count()));
+    return process_.state() == QProcess::NotRunning &&
+           process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+void ZazirevSession::terminate() { ::kill(static_cast<pid_t>(process_.processId()), SIGTERM); }
+
+QString ZazirevSession::errorOutput() { return QString::fromUtf8(process_.readAllStandardError()); }
+
+QString ZazirevSession::settingsFolder() const { return home_.path() + "/.config/Zazirev/"; }
+QString ZazirevSession::documentsFolder() const { return home_.path() + "/Documents/Zazirev/"; }
+
+void copyText(const QString& text) {
+    // xclip forks a child that owns the selection; it must not hold our pipes open.
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    xclip.setStandardErrorFile(QProcess::nullDevice());
+    xclip.start("xclip", {"-selection", "clipboard", "-i"});
+    xclip.waitForStarted();
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    xclip.waitForFinished(10000);
+}
+
+ClipboardRead pasteText() {
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-o"});
+    xclip.waitForFinished(10000);
+    ClipboardRead read;
+    read.ok = xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0;
+    read.text = QString::fromUtf8(xclip.readAllStandardOutput());
+    return read;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+}
+
+quint64 inodeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+    return info.st_ino;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return condition();
+        std::this_thread::sleep_for(25ms);
+    }
+    return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+
+namespace e2e {
+
+// One user's world: a private HOME (settings under .config, documents under Documents) and the
+// real zazirev binary started in it.
+class ZazirevSession {
+public:
+    ZazirevSession();
+    ~ZazirevSession();
+
+    void start();
+    // Waits for the process to end; true when it exited normally with status 0.
+    bool waitForExit(std::chrono::milliseconds timeout);
+    void terminate();  // SIGTERM
+    qint64 pid() const { return process_.processId(); }
+    QString errorOutput();
+
+    QString settingsFolder() const;   // ~/.config/Zazirev/
+    QString documentsFolder() const;  // ~/Documents/Zazirev/
+    QString home() const { return home_.path(); }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+};
+
+// The other program on the clipboard.
+void copyText(const QString& text);
+// What another program reads from the clipboard; nullopt-like: ok false when nothing readable.
+struct ClipboardRead {
+    bool ok = false;
+    QString text;
+};
+ClipboardRead pasteText();
+
+QByteArray readBytes(const QString& path);
+quint64 inodeOf(const QString& path);
+// Polls until the condition holds or the timeout passes; returns the condition's last value.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+}  // namespace e2e
