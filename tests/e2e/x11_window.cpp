@@ -65,9 +65,10 @@ void requestClose(uint32_t window) {
     event.type = internAtom(connection, "WM_PROTOCOLS");
     event.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(connection);
+    // Checked, so the server has taken the message before this connection goes away.
+    const auto cookie = xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                               reinterpret_cast<const char*>(&event));
+    std::free(xcb_request_check(connection, cookie));
     xcb_disconnect(connection);
 }
 
