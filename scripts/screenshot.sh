@@ -26,8 +26,18 @@ cat >"$home/.config/user-dirs.dirs" <<DIRS
 XDG_DOCUMENTS_DIR="$home/Documents"
 XDG_DESKTOP_DIR="$home/Desktop"
 DIRS
-# An existing (empty) settings file: not a first run, so no welcome box covers the window.
-: >"$home/.config/Zazirev/Zazirev.ini"
+# An existing settings file: not a first run, so no welcome box covers the window; the Main page
+# is shown, and nothing is captured while the picture is taken.
+printf '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=0\nchkMonitorWarn=0\n' \
+  >"$home/.config/Zazirev/Zazirev.ini"
+# A category that already holds a few captures, so the pad shows what collecting looks like.
+mkdir -p "$home/Documents/Zazirev"
+separator="$(printf '\r\n------------------------------------\r\n\r\n')"
+printf '\xEF\xBB\xBF[My clipboard.txt]\r\n%s%s%s%s%s%s' \
+  "Meeting moved to Thursday, 10:30" "$separator" \
+  "https://www.debian.org/releases/bookworm/" "$separator" \
+  "sudo apt-get install qt6-base-dev" "$separator" \
+  >"$home/Documents/Zazirev/My clipboard.txt"
 
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
   XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" XDG_DOCUMENTS_DIR="$home/Documents"
@@ -38,13 +48,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   "$SCREENSHOT_PROGRAM" >"$HOME/program.log" 2>&1 &
   pid=$!
   trap "kill $pid 2>/dev/null; wait $pid 2>/dev/null || true" EXIT
-  if ! timeout 30 xdotool search --sync --onlyvisible --name "Zazirev - a clipboard monitor" \
-      >/dev/null; then
+  if ! window=$(timeout 30 xdotool search --sync --onlyvisible \
+      --name "Zazirev - a clipboard monitor" | head -n 1); then
     echo "screenshot: the main window did not appear; program output:" >&2
     cat "$HOME/program.log" >&2
     exit 1
   fi
   sleep 1  # let the window paint
-  import -window root "$SCREENSHOT_OUT"
+  import -window "$window" "$SCREENSHOT_OUT"
 '
 echo "screenshot: saved $out"
