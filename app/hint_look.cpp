@@ -21,7 +21,9 @@ public:
 
 }  // namespace
 
-QColor hintColor() { return QColor(144, 192, 192); }
+QColor hintColor() {
+    return QColor(144, 192, 192);
+}
 
 void ApplyHintLook() {
     QPalette palette = QToolTip::palette();

@@ -9,16 +9,16 @@
 #include <QStatusBar>
 #include <exception>
 
+#include "app/hint_look.h"
 #include "capture/capture_pipeline.h"
 #include "capture/clipboard_monitor.h"
-#include "capture/viewer_chain.h"
 #include "capture/qt_clipboard.h"
+#include "capture/viewer_chain.h"
 #include "desktop/help_links.h"
 #include "desktop/messages.h"
 #include "desktop/unexpected_error.h"
 #include "storage/category_manager.h"
 #include "storage/settings_io.h"
-#include "app/hint_look.h"
 
 Q_LOGGING_CATEGORY(lcApp, "zazirev.app", QtWarningMsg)
 
@@ -49,7 +49,9 @@ TMainForm::TMainForm(const AppGlobals& globals, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Start-up and shutdown
@@ -58,14 +60,18 @@ void TMainForm::FormCreate() {
     // The page control and the pad group fill their parents through their layouts.
     ui.SaveDialog->setDirectory(globals_.documentsFolder);
 
-    CaptureControls captureControls{ui.chkTrim,     ui.chkWeakDupe,    ui.chkNoDuplicate,
-                                    ui.chkDuplicateBip, ui.chkSounds,  ui.chkClearClpbrd,
-                                    ui.mmoSeparator, ui.StatBar,       ui.mmoClipboard};
+    clipboard_ = CreateSystemClipboard();
+    chain_ = std::make_unique<X11ViewerChain>();
+
+    CaptureControls captureControls{ui.chkTrim,         ui.chkWeakDupe, ui.chkNoDuplicate,
+                                    ui.chkDuplicateBip, ui.chkSounds,   ui.chkClearClpbrd,
+                                    ui.mmoSeparator,    ui.StatBar,     ui.mmoClipboard};
     pipeline_ = std::make_unique<CapturePipeline>(
         captureControls, [this] { clipboard_->empty(); }, [this] { actSaveExecute(); });
 
-    categories_ = std::make_unique<CategoryManager>(CategoryControls{
-        ui.grpAuto, ui.mmoCategories, ui.btnApply, ui.mmoClipboard, ui.chkBackup, ui.StatBar},
+    categories_ = std::make_unique<CategoryManager>(
+        CategoryControls{ui.grpAuto, ui.mmoCategories, ui.btnApply, ui.mmoClipboard, ui.chkBackup,
+                         ui.StatBar},
         globals_.documentsFolder, [this] { actStopExecute(); },
         [this]() -> QString {
             if (ui.SaveDialog->exec() != QDialog::Accepted) return QString();
@@ -73,8 +79,6 @@ void TMainForm::FormCreate() {
         });
 
     // The monitor connects the Monitor and Stop actions and "Auto monitor clipboard" itself.
-    clipboard_ = CreateSystemClipboard();
-    chain_ = std::make_unique<X11ViewerChain>();
     monitor_ = std::make_unique<ClipboardMonitor>(
         MonitorControls{ui.actMonitor, ui.actStop, ui.chkClearOnStart, ui.chkAutoMonitor,
                         ui.chkMonitorWarn},
@@ -98,9 +102,10 @@ void TMainForm::InitAfterCreate() {
     runStep("LoadCategoryList", [this] { categories_->LoadCategoryList(); });
     runStep("btnApplyClick", [this] { btnApplyClick(); });
     runStep("SelectFirstCategory", [this] { categories_->SelectFirstCategory(); });
-    firstRun_ = !QFileInfo::exists(globals_.settingsFilePath);
     runStep("LoadINIFile", [this] { LoadINIFile(); });
     runStep("ApplyHintLook", [] { ApplyHintLook(); });
+    // Loading never creates the settings file; it is first written at shutdown.
+    firstRun_ = !QFileInfo::exists(globals_.settingsFilePath);
     if (firstRun_) {
         runStep("btnDesktopShortcutClick", [this] { btnDesktopShortcutClick(); });
         ZazevTPU::ShowPlainMessage(kWelcomeText);
@@ -120,9 +125,15 @@ void TMainForm::SaveBeforeExit() {
     qCInfo(lcApp) << "saved";
 }
 
-void TMainForm::FormClose() { SaveBeforeExit(); }
-void TMainForm::FormDestroy() { SaveBeforeExit(); }
-void TMainForm::WMEndSession() { SaveBeforeExit(); }
+void TMainForm::FormClose() {
+    SaveBeforeExit();
+}
+void TMainForm::FormDestroy() {
+    SaveBeforeExit();
+}
+void TMainForm::WMEndSession() {
+    SaveBeforeExit();
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     qCInfo(lcApp) << "close requested";
@@ -133,17 +144,27 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Monitoring and capture
 
-void TMainForm::actMonitorExecute() { monitor_->actMonitorExecute(); }
-void TMainForm::actStopExecute() { monitor_->actStopExecute(); }
-void TMainForm::chkAutoMonitorClick() { monitor_->chkAutoMonitorClick(); }
+void TMainForm::actMonitorExecute() {
+    monitor_->actMonitorExecute();
+}
+void TMainForm::actStopExecute() {
+    monitor_->actStopExecute();
+}
+void TMainForm::chkAutoMonitorClick() {
+    monitor_->chkAutoMonitorClick();
+}
 void TMainForm::mnuClearClipboardClick() {
     runStep("mnuClearClipboardClick", [this] { monitor_->mnuClearClipboardClick(); });
 }
 void TMainForm::ColectClipboardData(const QString& content) {
     pipeline_->ColectClipboardData(content);
 }
-int TMainForm::CollectedCount() const { return pipeline_->CollectedCount(); }
-int TMainForm::MissedCount() const { return monitor_->missedCount(); }
+int TMainForm::CollectedCount() const {
+    return pipeline_->CollectedCount();
+}
+int TMainForm::MissedCount() const {
+    return monitor_->missedCount();
+}
 
 void TMainForm::showMissedCount(int missed) {
     missedLabel_->setText(tr("Missed: %1").arg(missed));
@@ -153,12 +174,24 @@ void TMainForm::showMissedCount(int missed) {
 // ---------------------------------------------------------------------------------------------
 // Categories and saving
 
-void TMainForm::btnApplyClick() { categories_->btnApplyClick(); }
-void TMainForm::OnSelectCategory(QAbstractButton* button) { categories_->OnSelectCategory(button); }
-void TMainForm::actSaveExecute() { categories_->actSaveExecute(); }
-void TMainForm::ButtonCLEARClick() { categories_->ButtonCLEARClick(); }
-void TMainForm::actSaveAsExecute() { categories_->actSaveAsExecute(); }
-void TMainForm::mmoCategoriesChange() { categories_->mmoCategoriesChange(); }
+void TMainForm::btnApplyClick() {
+    categories_->btnApplyClick();
+}
+void TMainForm::OnSelectCategory(QAbstractButton* button) {
+    categories_->OnSelectCategory(button);
+}
+void TMainForm::actSaveExecute() {
+    categories_->actSaveExecute();
+}
+void TMainForm::ButtonCLEARClick() {
+    categories_->ButtonCLEARClick();
+}
+void TMainForm::actSaveAsExecute() {
+    categories_->actSaveAsExecute();
+}
+void TMainForm::mmoCategoriesChange() {
+    categories_->mmoCategoriesChange();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Settings
@@ -189,8 +222,12 @@ void TMainForm::SaveINIFile() {
 // ---------------------------------------------------------------------------------------------
 // The window's own handlers
 
-void TMainForm::btnSortClick() { ui.mmoClipboard->SortLines(); }
-void TMainForm::grpAutoClick() { ui.PageControl->setCurrentWidget(ui.tabCategories); }
+void TMainForm::btnSortClick() {
+    ui.mmoClipboard->SortLines();
+}
+void TMainForm::grpAutoClick() {
+    ui.PageControl->setCurrentWidget(ui.tabCategories);
+}
 
 void TMainForm::mnuExitClick() {
     // The tray icon gives the window its taskbar button back here once it exists.
@@ -205,11 +242,21 @@ void TMainForm::btnDesktopShortcutClick() {
     // The desktop launcher is made here once the desktop-integration layer provides it.
 }
 
-void TMainForm::mnuManualClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Manual)); }
-void TMainForm::mnuSupportClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Support)); }
-void TMainForm::mnuProgramPageClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::ProgramPage)); }
-void TMainForm::mnuCompanyPageClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::CompanyPage)); }
-void TMainForm::mnuUpdatesClick() { ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Updates)); }
+void TMainForm::mnuManualClick() {
+    ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Manual));
+}
+void TMainForm::mnuSupportClick() {
+    ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Support));
+}
+void TMainForm::mnuProgramPageClick() {
+    ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::ProgramPage));
+}
+void TMainForm::mnuCompanyPageClick() {
+    ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::CompanyPage));
+}
+void TMainForm::mnuUpdatesClick() {
+    ZazevTPU::ShellOpen(HelpPageUrl(HelpPage::Updates));
+}
 
 void TMainForm::connectHandlers() {
     connect(ui.actSave, &QAction::triggered, this, &TMainForm::actSaveExecute);

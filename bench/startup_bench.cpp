@@ -29,8 +29,8 @@ struct Figures {
 };
 
 bool hasTitle(xcb_connection_t* connection, xcb_window_t window) {
-    auto cookie = xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
-                                   0, 256);
+    auto cookie = xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME,
+                                   XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
     bool found = false;
     if (reply) {
@@ -142,8 +142,7 @@ int main(int argc, char** argv) {
     std::printf("runs: %d (medians), category file: %d MB\n", runs, megabytes);
     std::printf("bare Qt window : %8.1f ms to window, RSS %7ld KiB\n", floor.msToWindow,
                 floor.rssKb);
-    std::printf("zazirev        : %8.1f ms to window, RSS %7ld KiB\n", ours.msToWindow,
-                ours.rssKb);
+    std::printf("zazirev        : %8.1f ms to window, RSS %7ld KiB\n", ours.msToWindow, ours.rssKb);
     std::printf("ratio          : %8.2fx time, %.2fx RSS\n", ours.msToWindow / floor.msToWindow,
                 double(ours.rssKb) / double(floor.rssKb));
     return 0;

@@ -242,8 +242,9 @@ TEST_F(MainFormUiTest, SpinEditsPagesMemosAndWindowStartAsDesigned) {
     EXPECT_EQ(ui.PageControl->tabText(2), "Categories");
 
     EXPECT_EQ(ui.mmoSeparator->Text(), "\r\n" + QString(36, QLatin1Char('-')) + "\r\n");
-    EXPECT_EQ(ui.mmoCategories->Text(),
-              "My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n-you can add more here-\r\n");
+    EXPECT_EQ(
+        ui.mmoCategories->Text(),
+        "My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n-you can add more here-\r\n");
     EXPECT_TRUE(ui.mmoClipboard->toPlainText().isEmpty());
     EXPECT_TRUE(ui.grpAuto->children().isEmpty() ||
                 ui.grpAuto->findChildren<QAbstractButton*>().isEmpty());

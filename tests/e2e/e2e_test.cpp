@@ -21,28 +21,56 @@ const QString kErrorBox = QStringLiteral("^Error$");
 const QByteArray kBom("\xEF\xBB\xBF");
 const QByteArray kSeparator = "\r\n" + QByteArray(36, '-') + "\r\n";
 
-QByteArray header(const QByteArray& fileName) { return "[" + fileName + "]\r\n"; }
+QByteArray header(const QByteArray& fileName) {
+    return "[" + fileName + "]\r\n";
+}
 // One capture as the pad holds it when the pad already ends with CR LF.
-QByteArray entry(const QByteArray& text) { return text + kSeparator + "\r\n"; }
+QByteArray entry(const QByteArray& text) {
+    return text + kSeparator + "\r\n";
+}
 
 // "[Section]" and "key" names of an INI file, in file order.
 QStringList iniLayout(const QByteArray& bytes) {
     QStringList layout;
     for (const QByteArray& line : bytes.split('\n')) {
         const QString text = QString::fromUtf8(line).trimmed();
-        if (text.startsWith('[')) layout << text;
-        else if (text.contains('=')) layout << text.section('=', 0, 0).trimmed();
+        if (text.startsWith('['))
+            layout << text;
+        else if (text.contains('='))
+            layout << text.section('=', 0, 0).trimmed();
     }
     return layout;
 }
 
-const QStringList kFirstSaveLayout = {
-    "[WindowState]", "Left", "Top", "Width", "Height", "Last_used_tab", "Maximized",
-    "[Updates]", "LastCheck",
-    "[Settings]", "spnHideHint", "spnOpacity", "chkTrayIcon", "chkNoDuplicate",
-    "chkDuplicateBip", "chkSounds", "chkClearClpbrd", "chkClearOnStart", "radHintsOff",
-    "radHintsTooltips", "radHintsStatBar", "chkAutoMonitor", "chkAutoStartUp", "chkMonitorWarn",
-    "chkWarn", "chkTrim", "chkWeakDupe", "chkBackup", "Splitter"};
+const QStringList kFirstSaveLayout = {"[WindowState]",
+                                      "Left",
+                                      "Top",
+                                      "Width",
+                                      "Height",
+                                      "Last_used_tab",
+                                      "Maximized",
+                                      "[Updates]",
+                                      "LastCheck",
+                                      "[Settings]",
+                                      "spnHideHint",
+                                      "spnOpacity",
+                                      "chkTrayIcon",
+                                      "chkNoDuplicate",
+                                      "chkDuplicateBip",
+                                      "chkSounds",
+                                      "chkClearClpbrd",
+                                      "chkClearOnStart",
+                                      "radHintsOff",
+                                      "radHintsTooltips",
+                                      "radHintsStatBar",
+                                      "chkAutoMonitor",
+                                      "chkAutoStartUp",
+                                      "chkMonitorWarn",
+                                      "chkWarn",
+                                      "chkTrim",
+                                      "chkWeakDupe",
+                                      "chkBackup",
+                                      "Splitter"};
 
 class EndToEnd : public ::testing::Test {
 protected:

@@ -29,8 +29,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 std::optional<uint32_t> findWindow(const QString& namePattern, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
-        const QString out =
-            runTool("xdotool", {"search", "--onlyvisible", "--name", namePattern});
+        const QString out = runTool("xdotool", {"search", "--onlyvisible", "--name", namePattern});
         if (!out.isEmpty()) return out.split('\n').first().toUInt();
         std::this_thread::sleep_for(50ms);
     } while (std::chrono::steady_clock::now() < deadline);

@@ -51,12 +51,20 @@ bool ZazirevSession::waitForExit(std::chrono::milliseconds timeout) {
            process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
-void ZazirevSession::terminate() { ::kill(static_cast<pid_t>(process_.processId()), SIGTERM); }
+void ZazirevSession::terminate() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+}
 
-QString ZazirevSession::errorOutput() { return QString::fromUtf8(process_.readAllStandardError()); }
+QString ZazirevSession::errorOutput() {
+    return QString::fromUtf8(process_.readAllStandardError());
+}
 
-QString ZazirevSession::settingsFolder() const { return home_.path() + "/.config/Zazirev/"; }
-QString ZazirevSession::documentsFolder() const { return home_.path() + "/Documents/Zazirev/"; }
+QString ZazirevSession::settingsFolder() const {
+    return home_.path() + "/.config/Zazirev/";
+}
+QString ZazirevSession::documentsFolder() const {
+    return home_.path() + "/Documents/Zazirev/";
+}
 
 void copyText(const QString& text) {
     // xclip forks a child that owns the selection; it must not hold our pipes open.
