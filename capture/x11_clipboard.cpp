@@ -63,6 +63,20 @@ struct Conversion {
     bool refused = false;
 };
 
+// A request whose answer we no longer want. Some owners (xclip) serve one transfer at a time and
+// ignore every request until a piecewise (INCR) answer has run to its end, so such an answer is
+// let run: each piece is deleted unread, which asks the owner for the next.
+struct AbandonedTransfer {
+    xcb_atom_t target = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    xcb_window_t owner = XCB_NONE;  // the selection's owner when it was asked
+    bool answered = false;          // its SelectionNotify has come
+    bool classified = false;        // we have seen whether the answer is INCR
+    bool incremental = false;       // the answer is INCR: pieces follow until an empty one
+    bool eventWaiting = false;      // an event came while it could not be handled
+    QDeadlineTimer expiry;          // forgotten when the owner sends nothing for this long
+};
+
 // Who owns the selection and how many copies there have been.
 struct OwnerState {
     xcb_window_t owner = XCB_NONE;
@@ -155,18 +169,44 @@ private:
     void drainEvents();
     // Takes an owner-change event; false for every other event.
     bool takeOwnerChange(const xcb_generic_event_t* event);
+    // Takes the events that nobody waits for: owner changes and abandoned transfers.
+    bool takeBackgroundEvent(const xcb_generic_event_t* event);
+    // Handles events until one is wanted (returned), done() holds or the deadline has passed.
+    XcbPtr<xcb_generic_event_t> waitFor(const EventFilter& wanted,
+                                        const std::function<bool()>& done,
+                                        const QDeadlineTimer& deadline);
     XcbPtr<xcb_generic_event_t> waitForEvent(const EventFilter& wanted,
-                                             const QDeadlineTimer& deadline);
+                                             const QDeadlineTimer& deadline) {
+        return waitFor(wanted, {}, deadline);
+    }
     // Conversions are sent together, so that the owner answers them in one go, then awaited.
     void send(Conversion& conversion);
-    void await(std::initializer_list<Conversion*> needed, const QDeadlineTimer& deadline);
-    // Drops an answer that is not needed (the owner sent data of another kind).
-    void discard(const Conversion& conversion);
+    void await(std::initializer_list<Conversion*> needed, const char* step,
+               const QDeadlineTimer& deadline);
+    // Gives up a request whose answer is not needed, answered or not.
+    void abandon(Conversion& conversion);
+    void abandonIncremental(const Conversion& conversion);
+    bool takeAbandonedEvent(const xcb_generic_event_t* event);
+    // Whether an abandoned transfer may be moved on now. xclip takes the deletion of any
+    // property of ours as the go-ahead for its transfer: during a read, only transfers of the
+    // owner being read are touched, so that no other owner's piece is overwritten unread.
+    bool mayAdvance(const AbandonedTransfer& transfer) const;
+    void advance(xcb_atom_t property);
+    // While an answer is not classified, a deletion of ours could make its owner (xclip) write
+    // its first piece over the INCR mark: deletions wait until then.
+    bool anyUnclassified() const;
+    void resumeAbandoned();
+    void forgetExpiredTransfers();
+    // Waits, within the deadline, until the owner (every owner: nullopt) has ended what it still
+    // sends us for abandoned requests: until then it may ignore ours.
+    void finishAbandonedTransfers(std::optional<xcb_window_t> owner,
+                                  const QDeadlineTimer& deadline);
+    void retire(xcb_atom_t property);
     void renameTransfers();
     Conversion conversionTo(xcb_atom_t target);
     std::optional<Property> fetch(const Conversion& conversion, const QDeadlineTimer& deadline);
     Property readProperty(xcb_atom_t property, bool remove);
-    QByteArray takeIncremental(xcb_atom_t property, const QDeadlineTimer& deadline);
+    QByteArray takeIncremental(const Conversion& conversion, const QDeadlineTimer& deadline);
     std::vector<xcb_atom_t> atomList(const std::optional<Property>& list) const;
     std::optional<TextTarget> pickTextTarget(const std::vector<xcb_atom_t>& offered);
     QString decode(const TextTarget& target, const Property& property) const;
@@ -193,11 +233,16 @@ private:
     std::size_t nextTransfer_ = 0;
     int transferGeneration_ = 0;
     int retiredTransfers_ = 0;
+    std::vector<xcb_atom_t> spareTransfers_;  // names free again after an abandoned transfer
+    std::vector<AbandonedTransfer> abandoned_;
+    bool reading_ = false;
+    xcb_window_t readOwner_ = XCB_NONE;  // the owner the read in progress asks
 
     OwnerState state_;  // as of the last event received
     std::vector<OwnerChange>* recording_ = nullptr;
-    std::vector<Conversion*> outstanding_;    // sent and not yet awaited, during one read
-    std::vector<xcb_atom_t> pendingDeletes_;  // read, to be removed once the read is over
+    std::vector<Conversion*> outstanding_;     // sent and not yet awaited, during one read
+    std::vector<xcb_atom_t> pendingDeletes_;   // read, to be removed once the read is over
+    std::vector<xcb_atom_t> deferredDeletes_;  // read, removed once no answer is unclassified
 };
 
 X11Clipboard::Connection::Connection(std::chrono::milliseconds readTimeout)
@@ -247,6 +292,14 @@ X11Clipboard::Connection::Connection(std::chrono::milliseconds readTimeout)
 
 X11Clipboard::Connection::~Connection() {
     notifier_.reset();
+    if (conn_ && !xcb_connection_has_error(conn_)) {
+        // An owner still sending what we abandoned would wait for our window for good.
+        try {
+            finishAbandonedTransfers(std::nullopt, QDeadlineTimer(readTimeout_));
+        } catch (const ClipboardError& error) {
+            qCWarning(lcClipboard) << error.what();
+        }
+    }
     if (conn_) xcb_disconnect(conn_);
 }
 
@@ -302,8 +355,13 @@ bool X11Clipboard::Connection::takeOwnerChange(const xcb_generic_event_t* event)
 void X11Clipboard::Connection::drainEvents() {
     if (!conn_ || xcb_connection_has_error(conn_)) return;
     while (auto event = XcbPtr<xcb_generic_event_t>(xcb_poll_for_event(conn_))) {
-        takeOwnerChange(event.get());  // anything else is a late answer nobody waits for
+        takeBackgroundEvent(event.get());  // anything else is a late answer nobody waits for
     }
+    xcb_flush(conn_);
+}
+
+bool X11Clipboard::Connection::takeBackgroundEvent(const xcb_generic_event_t* event) {
+    return takeOwnerChange(event) || takeAbandonedEvent(event);
 }
 
 void X11Clipboard::Connection::sync() {
@@ -316,15 +374,18 @@ void X11Clipboard::Connection::sync() {
         OwnerChange{0, reply->owner, XCB_CURRENT_TIME}.applyTo(state_);
 }
 
-XcbPtr<xcb_generic_event_t> X11Clipboard::Connection::waitForEvent(const EventFilter& wanted,
-                                                                   const QDeadlineTimer& deadline) {
-    xcb_flush(conn_);
+XcbPtr<xcb_generic_event_t> X11Clipboard::Connection::waitFor(const EventFilter& wanted,
+                                                              const std::function<bool()>& done,
+                                                              const QDeadlineTimer& deadline) {
     for (;;) {
+        xcb_flush(conn_);
         while (auto event = XcbPtr<xcb_generic_event_t>(xcb_poll_for_event(conn_))) {
-            if (takeOwnerChange(event.get())) continue;
-            if (wanted(event.get())) return event;
+            if (takeBackgroundEvent(event.get())) continue;
+            if (wanted && wanted(event.get())) return event;
         }
         throwIfBroken();
+        if (done && done()) return nullptr;
+        xcb_flush(conn_);  // what handling the events asked for
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0) return nullptr;
         pollfd fd{xcb_get_file_descriptor(conn_), POLLIN, 0};
@@ -367,8 +428,9 @@ Property X11Clipboard::Connection::readProperty(xcb_atom_t property, bool remove
     return result;
 }
 
-QByteArray X11Clipboard::Connection::takeIncremental(xcb_atom_t property,
+QByteArray X11Clipboard::Connection::takeIncremental(const Conversion& conversion,
                                                      const QDeadlineTimer& deadline) {
+    const xcb_atom_t property = conversion.property;
     QByteArray data;
     for (;;) {
         auto event = waitForEvent(
@@ -379,7 +441,10 @@ QByteArray X11Clipboard::Connection::takeIncremental(xcb_atom_t property,
                        notify->state == XCB_PROPERTY_NEW_VALUE;
             },
             deadline);
-        if (!event) timedOut("incremental transfer");
+        if (!event) {
+            abandonIncremental(conversion);  // so that the owner can serve others again
+            timedOut("incremental transfer");
+        }
         const Property chunk = readProperty(property, true);
         if (chunk.data.isEmpty()) {  // an empty chunk ends the transfer
             qCDebug(lcClipboard) << "incremental transfer of" << data.size() << "bytes";
@@ -391,13 +456,14 @@ QByteArray X11Clipboard::Connection::takeIncremental(xcb_atom_t property,
 
 void X11Clipboard::Connection::send(Conversion& conversion) {
     outstanding_.push_back(&conversion);
+    std::erase(deferredDeletes_, conversion.property);
     xcb_delete_property(conn_, window_, conversion.property);
     conversion.sequence = xcb_convert_selection(conn_, window_, clipboard_, conversion.target,
                                                 conversion.property, XCB_CURRENT_TIME)
                               .sequence;
 }
 
-void X11Clipboard::Connection::await(std::initializer_list<Conversion*> needed,
+void X11Clipboard::Connection::await(std::initializer_list<Conversion*> needed, const char* step,
                                      const QDeadlineTimer& deadline) {
     // Answers to any request out are taken as they come, not only to the ones awaited now.
     auto outstandingFor = [&](const xcb_generic_event_t* e) -> Conversion* {
@@ -417,7 +483,7 @@ void X11Clipboard::Connection::await(std::initializer_list<Conversion*> needed,
     while (!allAnswered()) {
         auto event =
             waitForEvent([&](const xcb_generic_event_t* e) { return outstandingFor(e); }, deadline);
-        if (!event) timedOut(needed.size() > 1 ? "targets" : "content");
+        if (!event) timedOut(step);
         Conversion* answered = outstandingFor(event.get());
         answered->answered = true;
         answered->refused =
@@ -428,31 +494,180 @@ void X11Clipboard::Connection::await(std::initializer_list<Conversion*> needed,
 }
 
 void X11Clipboard::Connection::endRead() {
+    reading_ = false;
     outstanding_.clear();
     if (!conn_ || xcb_connection_has_error(conn_)) return;
-    for (xcb_atom_t property : pendingDeletes_) xcb_delete_property(conn_, window_, property);
+    deferredDeletes_.insert(deferredDeletes_.end(), pendingDeletes_.begin(), pendingDeletes_.end());
     pendingDeletes_.clear();
-    xcb_flush(conn_);
+    resumeAbandoned();  // abandoned transfers of other owners move on from here
+    drainEvents();
 }
 
-void X11Clipboard::Connection::discard(const Conversion& conversion) {
-    if (conversion.refused) return;
-    auto reply = XcbPtr<xcb_get_property_reply_t>(xcb_get_property_reply(
-        conn_,
-        xcb_get_property(conn_, 0, window_, conversion.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
-        nullptr));
-    throwIfBroken();
-    if (reply && reply->type == incr_) {
-        // The owner waits for us to delete the property before it sends anything, possibly for
-        // as long as it lives: leave it be and use another name from now on.
-        qCDebug(lcClipboard) << "left an incremental answer that is not needed";
-        for (xcb_atom_t& transfer : transfers_)
-            if (transfer == conversion.property)
-                transfer = intern(QByteArray("_ZAZIREV_SELECTION_RETIRED_") +
-                                  QByteArray::number(++retiredTransfers_));
+bool X11Clipboard::Connection::anyUnclassified() const {
+    return std::any_of(abandoned_.begin(), abandoned_.end(),
+                       [](const AbandonedTransfer& t) { return !t.classified; });
+}
+
+void X11Clipboard::Connection::resumeAbandoned() {
+    if (anyUnclassified() || xcb_connection_has_error(conn_)) return;
+    if (!reading_) {  // during a read they could spoil a transfer of the owner read
+        for (xcb_atom_t property : deferredDeletes_) xcb_delete_property(conn_, window_, property);
+        deferredDeletes_.clear();
+    }
+    std::vector<xcb_atom_t> waiting;
+    for (const AbandonedTransfer& transfer : abandoned_)
+        if (transfer.eventWaiting && mayAdvance(transfer)) waiting.push_back(transfer.property);
+    for (xcb_atom_t property : waiting) advance(property);
+}
+
+void X11Clipboard::Connection::abandon(Conversion& conversion) {
+    std::erase(outstanding_, &conversion);
+    if (conversion.refused) return;  // nothing was sent, nothing will come
+    retire(conversion.property);
+    AbandonedTransfer transfer;
+    transfer.target = conversion.target;
+    transfer.property = conversion.property;
+    transfer.owner = readOwner_;
+    transfer.answered = conversion.answered;
+    transfer.expiry = QDeadlineTimer(readTimeout_);
+    abandoned_.push_back(transfer);
+    // Not answered yet: its SelectionNotify is taken when it comes.
+    if (conversion.answered) advance(conversion.property);
+}
+
+void X11Clipboard::Connection::abandonIncremental(const Conversion& conversion) {
+    retire(conversion.property);
+    AbandonedTransfer transfer;
+    transfer.target = conversion.target;
+    transfer.property = conversion.property;
+    transfer.owner = readOwner_;
+    transfer.answered = true;
+    transfer.classified = true;
+    transfer.incremental = true;
+    transfer.expiry = QDeadlineTimer(readTimeout_);
+    abandoned_.push_back(transfer);
+    advance(conversion.property);  // a piece that came meanwhile
+}
+
+bool X11Clipboard::Connection::takeAbandonedEvent(const xcb_generic_event_t* event) {
+    if (abandoned_.empty()) return false;
+    const uint8_t type = event->response_type & 0x7f;
+    AbandonedTransfer* transfer = nullptr;
+    if (type == XCB_SELECTION_NOTIFY) {
+        auto notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
+        if (notify->requestor != window_ || notify->selection != clipboard_) return false;
+        auto it = std::find_if(abandoned_.begin(), abandoned_.end(), [&](const auto& t) {
+            return !t.answered && t.target == notify->target &&
+                   (t.property == notify->property || notify->property == XCB_NONE);
+        });
+        if (it == abandoned_.end()) return false;
+        if (notify->property == XCB_NONE) {
+            // Refused. Which of several such requests is not known: the name is not used again.
+            abandoned_.erase(it);
+            return true;
+        }
+        it->answered = true;
+        transfer = &*it;
+    } else if (type == XCB_PROPERTY_NOTIFY) {
+        auto notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window != window_) return false;
+        auto it = std::find_if(abandoned_.begin(), abandoned_.end(),
+                               [&](const auto& t) { return t.property == notify->atom; });
+        if (it == abandoned_.end()) return false;
+        // Deletions are our own; a new value before the answer is the answer being written.
+        if (notify->state != XCB_PROPERTY_NEW_VALUE || !it->answered) return true;
+        transfer = &*it;
+    } else {
+        return false;
+    }
+    if (mayAdvance(*transfer)) {
+        advance(transfer->property);
+        resumeAbandoned();
+    } else {
+        transfer->eventWaiting = true;
+    }
+    return true;
+}
+
+bool X11Clipboard::Connection::mayAdvance(const AbandonedTransfer& transfer) const {
+    // Owner unknown (it came while the selection seemed free): it may be the one read.
+    return !reading_ || transfer.owner == readOwner_ || transfer.owner == XCB_NONE;
+}
+
+void X11Clipboard::Connection::advance(xcb_atom_t property) {
+    auto it = std::find_if(abandoned_.begin(), abandoned_.end(),
+                           [&](const auto& t) { return t.property == property; });
+    if (it == abandoned_.end() || xcb_connection_has_error(conn_)) return;
+    const bool othersUnclassified =
+        std::any_of(abandoned_.begin(), abandoned_.end(),
+                    [&](const auto& t) { return !t.classified && t.property != property; });
+    if (it->classified && othersUnclassified) {
+        it->eventWaiting = true;
         return;
     }
-    pendingDeletes_.push_back(conversion.property);
+    it->eventWaiting = false;
+    // Taken and removed in one request: an owner moved on by a deletion of another property
+    // could otherwise write its closing empty piece between a look and our deletion. Only a
+    // first look at an answer leaves it in place while another is still to be looked at.
+    auto reply = XcbPtr<xcb_get_property_reply_t>(
+        xcb_get_property_reply(conn_,
+                               xcb_get_property(conn_, !othersUnclassified, window_, property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                               nullptr));
+    if (!reply || reply->type == XCB_NONE) return;  // nothing there (yet)
+    if (!it->classified) {
+        it->classified = true;
+        it->incremental = reply->type == incr_;
+        if (it->incremental)
+            qCDebug(lcClipboard) << "letting an incremental answer that is not needed run out";
+    }
+    if (othersUnclassified) {
+        it->eventWaiting = true;
+        return;
+    }
+    it->expiry = QDeadlineTimer(readTimeout_);
+    if (reply->type == incr_) return;
+    if (it->incremental && xcb_get_property_value_length(reply.get()) > 0) return;  // a piece
+    // A whole answer, or the empty piece that ends a transfer: the name is free again.
+    spareTransfers_.push_back(property);
+    abandoned_.erase(it);
+}
+
+void X11Clipboard::Connection::forgetExpiredTransfers() {
+    // The owner went away or gave up; its name is not used again, it may still write to it.
+    const auto forgotten =
+        std::erase_if(abandoned_, [](const AbandonedTransfer& t) { return t.expiry.hasExpired(); });
+    if (forgotten > 0) resumeAbandoned();
+}
+
+void X11Clipboard::Connection::finishAbandonedTransfers(std::optional<xcb_window_t> owner,
+                                                        const QDeadlineTimer& deadline) {
+    auto concerned = [&](const AbandonedTransfer& t) {
+        return !owner || t.owner == *owner || t.owner == XCB_NONE;
+    };
+    auto finished = [&] {
+        forgetExpiredTransfers();
+        return std::none_of(abandoned_.begin(), abandoned_.end(), concerned);
+    };
+    while (!finished() && !deadline.hasExpired()) {
+        QDeadlineTimer until = deadline;
+        for (const AbandonedTransfer& t : abandoned_)
+            if (concerned(t)) until = std::min(until, t.expiry);
+        waitFor({}, finished, until);
+    }
+}
+
+void X11Clipboard::Connection::retire(xcb_atom_t property) {
+    for (xcb_atom_t& transfer : transfers_) {
+        if (transfer != property) continue;
+        if (!spareTransfers_.empty()) {
+            transfer = spareTransfers_.back();
+            spareTransfers_.pop_back();
+        } else {
+            transfer = intern(QByteArray("_ZAZIREV_SELECTION_RETIRED_") +
+                              QByteArray::number(++retiredTransfers_));
+        }
+    }
 }
 
 std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conversion,
@@ -464,7 +679,7 @@ std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conver
     Property property = readProperty(conversion.property, false);
     if (property.type == incr_) {
         xcb_delete_property(conn_, window_, conversion.property);
-        property.data = takeIncremental(conversion.property, deadline);
+        property.data = takeIncremental(conversion, deadline);
         property.type = conversion.target;
     }
     pendingDeletes_.push_back(conversion.property);
@@ -527,11 +742,17 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
         result.hasOwner = state_.owner != XCB_NONE;
     }
     drainEvents();
-    const OwnerState before = state_;
     std::vector<OwnerChange> changes;
     ChangeRecording recording(recording_, changes);
     ReadCleanup cleanup(*this);
     const QDeadlineTimer deadline(readTimeout_);
+    reading_ = true;
+    if (!abandoned_.empty()) sync();  // whose transfer it is matters: the owner must be current
+    readOwner_ = state_.owner;
+    finishAbandonedTransfers(readOwner_, deadline);
+    readOwner_ = state_.owner;
+    const OwnerState before = state_;
+    changes.clear();
 
     // Nearly every text copy offers UTF8_STRING: ask for it together with TARGETS. Its answer
     // counts only if TARGETS lists it (xclip, for one, answers any target with its data).
@@ -539,7 +760,7 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
     Conversion utf8 = conversionTo(utf8String_);
     send(targetList);
     send(utf8);
-    await({&targetList, &utf8}, deadline);
+    await({&targetList}, "targets", deadline);
     uint32_t lastRequest = utf8.sequence;
 
     // The answers come after every change the server made before our first request: the copy
@@ -550,25 +771,36 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
             if (sequenceBefore(change.sequence, targetList.sequence)) change.applyTo(asked);
         result.copyCount = asked.copies;
         result.hasOwner = asked.owner != XCB_NONE;
+        readOwner_ = asked.owner;  // who answers, also what we abandon
+    }
+
+    std::vector<xcb_atom_t> offered;
+    if (result.hasOwner) {
+        offered = atomList(fetch(targetList, deadline));
+    } else {
+        abandon(targetList);  // a copy that came meanwhile may have answered
+    }
+    std::optional<Property> utf8Text;
+    if (result.hasOwner && (offered.empty() || std::find(offered.begin(), offered.end(),
+                                                         utf8String_) != offered.end())) {
+        await({&utf8}, "content", deadline);
+        utf8Text = fetch(utf8, deadline);
+    } else {
+        // No wait for an answer that TARGETS says is no text, however large it comes.
+        abandon(utf8);
     }
 
     if (result.hasOwner) {
-        std::vector<xcb_atom_t> offered = atomList(fetch(targetList, deadline));
-        std::optional<Property> utf8Text;
-        if (offered.empty() ||
-            std::find(offered.begin(), offered.end(), utf8String_) != offered.end()) {
-            utf8Text = fetch(utf8, deadline);
-        } else {
-            discard(utf8);
-        }
         if (offered.empty()) {
             // An owner without TARGETS: take UTF8_STRING if it gave one, else try STRING.
             offered = {utf8Text ? utf8String_ : xcb_atom_t(XCB_ATOM_STRING)};
         }
         auto convert = [&](xcb_atom_t target) {
+            // An owner still sending what we abandoned may not hear this request yet.
+            finishAbandonedTransfers(readOwner_, deadline);
             Conversion conversion = conversionTo(target);
             send(conversion);
-            await({&conversion}, deadline);
+            await({&conversion}, "content", deadline);
             lastRequest = conversion.sequence;
             return fetch(conversion, deadline);
         };

@@ -18,6 +18,11 @@
 #include "capture/x11_clipboard.h"
 #include "monitor_test_support.h"
 
+// Reported errors and texts print as text in failure messages, not as lists of code units.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace zazirev::test {
 namespace {
 
@@ -85,7 +90,7 @@ protected:
     }
 
     void TearDown() override {
-        monitor->LeaveChain();
+        if (monitor) monitor->LeaveChain();  // none when SetUp failed
         if (owner.state() != QProcess::NotRunning) {
             owner.kill();
             owner.waitForFinished();
@@ -146,14 +151,17 @@ protected:
 struct TextCase {
     const char* name;
     QString text;
+    const char* target = "UTF8_STRING";  // the one target xclip offers
 };
 
 class CopiedTextTest : public X11MonitorTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(CopiedTextTest, CopyWhileMonitoringIsCollectedWithItsExactCodeUnits) {
     startMonitoring();
-    xclipCopy(GetParam().text.toUtf8());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !collected.isEmpty(); }, kWaitMs));
+    xclipCopy(GetParam().text.toUtf8(), QLatin1String(GetParam().target));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !collected.isEmpty() || !errors.isEmpty(); }, kWaitMs));
+    ASSERT_THAT(errors, IsEmpty());
     ASSERT_EQ(collected.size(), 1);
     EXPECT_TRUE(collected.first() == GetParam().text)
         << "collected " << collected.first().size() << " code units, copied "
@@ -173,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"LfAndNonAscii",
                                QStringLiteral("first line\nzweite Zeile – ä ö ü ß\n😀 ✓\n")},
                       TextCase{"CrLfAndTab", QStringLiteral("\ta\r\nb\rc\r\n")},
-                      TextCase{"LargeIncremental", largeText()}),
+                      TextCase{"LargeIncremental", largeText()},
+                      // xclip also answers the UTF8_STRING asked on the off chance, in pieces,
+                      // and serves nothing else until that transfer has ended.
+                      TextCase{"LargeIncrementalAsTextPlain", largeText(), "text/plain"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11MonitorTest, TextCopyWhileNotMonitoringBeepsAndCollectsNothing) {
@@ -217,6 +228,24 @@ INSTANTIATE_TEST_SUITE_P(
                       // Large enough that xclip sends it in pieces (INCR), whatever is asked.
                       NonTextCase{"LargeImage", "image/png", QByteArray(3'000'000, '\x89')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// xclip serves one transfer at a time and ignores every request meanwhile: the unwanted piecewise
+// answer to UTF8_STRING of the first read must be let run to its end, or the next read of the
+// same copy (a second notification of it, say) finds the owner deaf.
+TEST_F(X11MonitorTest, LargeNonTextCopyReadAgainAtOnceHasNoText) {
+    const quint64 before = clipboard->copyCount();
+    xclipCopy(QByteArray(3'000'000, '\x89'), QStringLiteral("image/png"));
+    const QDeadlineTimer deadline(kWaitMs);
+    while (clipboard->copyCount() == before && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int read = 1; read <= 3; ++read) {
+        ClipboardSnapshot current;
+        ASSERT_NO_THROW(current = clipboard->snapshot()) << "read " << read;
+        EXPECT_TRUE(current.hasOwner) << "read " << read;
+        EXPECT_FALSE(current.hasText) << "read " << read;
+        EXPECT_EQ(current.copyCount, before + 1) << "read " << read;
+    }
+}
 
 TEST_F(X11MonitorTest, MonitorWithClearBeforeStartEmptiesTheClipboard) {
     const quint64 before = clipboard->copyCount();
