@@ -371,6 +371,7 @@ TEST_F(X11MonitorTest, OwnerThatDoesNotAnswerHoldsTheEventLoopOnlyForTheReadBoun
     // The first tick after the error measures the gap that the read made.
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticksAfterError > 0; }, kWaitMs));
     ticker.stop();
+    std::cout << "longest event-loop gap during the read: " << longestGap << " ms\n";
 
     EXPECT_LT(longestGap, 1500);
     EXPECT_GE(longestGap, 900) << "the read did not wait for the owner";
