@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 
 #include "pad/line_breaks.h"
 
@@ -31,9 +32,16 @@ qsizetype ExactTextEdit::textFromDocument(qsizetype documentPos) const {
 }
 
 void ExactTextEdit::SetText(const QString& text) {
+    // The document is filled directly rather than through QPlainTextEdit::setPlainText: that
+    // one then stamps the caret's character format on every fragment of the document, a pass
+    // over all of it that also gives every separator the break kind the caret happened to sit
+    // after (an LF, say) when the caret was at the start of an empty line.
     ++ownEdits_;
-    setPlainText(text);
+    QTextDocument* doc = document();
+    doc->setPlainText(text);  // also clears the undo history
     markSingleUnitBreaks(text);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
     --ownEdits_;
     pad_.setText(text);
     if (pad_.text().size() - crLfSeparators_.size() != documentLength()) resyncFromDocument();
@@ -41,29 +49,42 @@ void ExactTextEdit::SetText(const QString& text) {
 }
 
 // setPlainText makes every break a block separator of the default kind (CR LF); the breaks of
-// one code unit get their kind here, outside the undo history.
+// one code unit get their kind here, outside the undo history. Texts with CR LF breaks only
+// (the usual case) need no document edit at all.
 void ExactTextEdit::markSingleUnitBreaks(const QString& text) {
     QTextDocument* doc = document();
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
     std::vector<qsizetype> crLfPositions;
-    qsizetype pairsSoFar = 0;
-    QTextBlock block = doc->begin();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
+    std::vector<std::pair<int, BreakKind>> singleUnitBreaks;  // block after it, kind
+    qsizetype breaks = 0;
     forEachBreak(text, [&](qsizetype at, BreakKind kind) {
-        block = block.next();
-        if (kind == BreakKind::CrLf) {
-            crLfPositions.push_back(at - pairsSoFar++);
-            return;
-        }
-        if (!block.isValid()) return;
-        cursor.setPosition(block.position() - 1);
-        cursor.setPosition(block.position(), QTextCursor::KeepAnchor);
-        cursor.setCharFormat(separatorFormat(kind));
+        if (kind == BreakKind::CrLf)
+            crLfPositions.push_back(at - qsizetype(crLfPositions.size()));
+        else
+            singleUnitBreaks.emplace_back(int(breaks + 1), kind);
+        ++breaks;
     });
-    cursor.endEditBlock();
-    doc->setUndoRedoEnabled(undo);
+    if (!singleUnitBreaks.empty()) {
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        QTextBlock block = doc->begin();
+        int number = 0;
+        for (const auto& [blockNumber, kind] : singleUnitBreaks) {
+            // Near blocks by walking, far ones by the block map's lookup.
+            if (blockNumber - number > 32) {
+                block = doc->findBlockByNumber(blockNumber);
+                number = blockNumber;
+            }
+            for (; block.isValid() && number < blockNumber; ++number) block = block.next();
+            if (!block.isValid()) break;
+            cursor.setPosition(block.position() - 1);
+            cursor.setPosition(block.position(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(separatorFormat(kind));
+        }
+        cursor.endEditBlock();
+        doc->setUndoRedoEnabled(undo);
+    }
     crLfSeparators_.assign(std::move(crLfPositions));
 }
 

@@ -152,6 +152,25 @@ TEST(ExactTextEdit, CopyTakesTheExactSelection) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"\u00A0b\nc\r\nd\u2028"_s);
 }
 
+// The caret at the start of an empty line after a lone LF has that separator's format; a new
+// text must not take it over, or its CR LF breaks come back as LF after an undo.
+TEST(ExactTextEdit, SetTextKeepsItsBreakKindsWhereverTheCaretWas) {
+    ExactTextEdit edit;
+    edit.SetText(u"a\n\nb"_s);
+    placeCaret(edit, 2);  // the empty line between the two LFs
+    const QString text = u"x\r\ny\rz"_s;
+    edit.SetText(text);
+    EXPECT_EQ(textOfDocument(edit), text);
+    EXPECT_EQ(edit.SelStart(), 0);
+    EXPECT_FALSE(edit.document()->isUndoAvailable());
+
+    edit.SetSelection(1, 2);  // the CR LF
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(edit.Text(), u"xy\rz"_s);
+    edit.undo();
+    EXPECT_EQ(edit.Text(), text);
+}
+
 TEST(ExactTextEdit, UndoAndRedoBringBackTheExactBreaks) {
     ExactTextEdit edit;
     const QString original = u"ab\ncd\r\nef\rgh\u2029ij"_s;
