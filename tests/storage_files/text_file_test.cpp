@@ -72,10 +72,10 @@ TEST_F(TextFileTest, OnlyTheFirstMarkIsSkipped) {
 
 // A category file with bytes that are not UTF-8 is selected (read) and saved (written) again.
 TEST_F(TextFileTest, InvalidUtf8FileRoundTripsByteForByte) {
+    // No NUL inside, so the literal's own end is the data's end.
     const QByteArray bytes = kMark + QByteArray(
                                          "ok \x80\xC3 \xE2\x82 \xC0\xAF \xED\xA0\x80 \xFF "
-                                         "\xF4\x90\x80\x80 caf\xE9 \xC3\xA4\r\n",
-                                         48);
+                                         "\xF4\x90\x80\x80 caf\xE9 \xC3\xA4\r\n");
     writeBytes(path(u"bad.txt"_s), bytes);
     const QString text = ZazevTPU::ReadTextFile(path(u"bad.txt"_s), true);
     ASSERT_TRUE(ZazevTPU::WriteTextFile(path(u"bad.txt"_s), text, true, true));
