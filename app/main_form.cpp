@@ -105,8 +105,8 @@ void TMainForm::InitAfterCreate() {
     runStep("LoadINIFile", [this] { LoadINIFile(); });
     runStep("ApplyHintLook", [] { ApplyHintLook(); });
     // Loading never creates the settings file; it is first written at shutdown.
-    firstRun_ = !QFileInfo::exists(globals_.settingsFilePath);
-    if (firstRun_) {
+    const bool firstRun = !QFileInfo::exists(globals_.settingsFilePath);
+    if (firstRun) {
         runStep("btnDesktopShortcutClick", [this] { btnDesktopShortcutClick(); });
         ZazevTPU::ShowPlainMessage(kWelcomeText);
     }
@@ -158,12 +158,6 @@ void TMainForm::mnuClearClipboardClick() {
 }
 void TMainForm::ColectClipboardData(const QString& content) {
     pipeline_->ColectClipboardData(content);
-}
-int TMainForm::CollectedCount() const {
-    return pipeline_->CollectedCount();
-}
-int TMainForm::MissedCount() const {
-    return monitor_->missedCount();
 }
 
 void TMainForm::showMissedCount(int missed) {

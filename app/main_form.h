@@ -34,7 +34,6 @@ public:
     void InitAfterCreate();
     void SaveBeforeExit();
     void WMEndSession();
-    bool IsFirstRun() const { return firstRun_; }
 
     // Clipboard monitoring and the capture pipeline.
     void actMonitorExecute();
@@ -42,8 +41,6 @@ public:
     void chkAutoMonitorClick();
     void mnuClearClipboardClick();
     void ColectClipboardData(const QString& content);
-    int CollectedCount() const;
-    int MissedCount() const;
 
     // Categories and saving.
     void btnApplyClick();
@@ -83,7 +80,6 @@ private:
     SettingsControls settingsControls();
 
     AppGlobals globals_;
-    bool firstRun_ = false;
     bool exitSaved_ = false;  // set by the first SaveBeforeExit; never cleared
     QLabel* missedLabel_ = nullptr;
     std::unique_ptr<SystemClipboard> clipboard_;
