@@ -82,7 +82,8 @@ void TMainForm::FormCreate() {
     monitor_ = std::make_unique<ClipboardMonitor>(
         MonitorControls{ui.actMonitor, ui.actStop, ui.chkClearOnStart, ui.chkAutoMonitor,
                         ui.chkMonitorWarn},
-        *clipboard_, *chain_, [this](const QString& text) { ColectClipboardData(text); });
+        *clipboard_, *chain_, [this](const QString& text) { ColectClipboardData(text); },
+        &monitorDisplays_);
 
     missedLabel_ = new QLabel(ui.StatBar);
     missedLabel_->setToolTip(

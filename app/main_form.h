@@ -6,6 +6,7 @@
 
 #include "app/app_globals.h"
 #include "app/main_form_ui.h"
+#include "app/monitor_displays.h"
 
 class QAbstractButton;
 class QLabel;
@@ -82,6 +83,7 @@ private:
     AppGlobals globals_;
     bool exitSaved_ = false;  // set by the first SaveBeforeExit; never cleared
     QLabel* missedLabel_ = nullptr;
+    WindowMonitorDisplays monitorDisplays_;
     std::unique_ptr<SystemClipboard> clipboard_;
     std::unique_ptr<X11ViewerChain> chain_;
     std::unique_ptr<CapturePipeline> pipeline_;
