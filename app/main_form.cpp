@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <exception>
 
+#include "app/app_log.h"
 #include "app/hint_look.h"
 #include "capture/capture_pipeline.h"
 #include "capture/clipboard_monitor.h"
@@ -19,8 +20,6 @@
 #include "desktop/unexpected_error.h"
 #include "storage/category_manager.h"
 #include "storage/settings_io.h"
-
-Q_LOGGING_CATEGORY(lcApp, "zazirev.app", QtWarningMsg)
 
 namespace zazirev {
 namespace {
