@@ -25,8 +25,11 @@ int main(int argc, char** argv) {
         zazirev::SingleInstance::NameForDisplay(zazirev::SingleInstance::CurrentDisplay()));
     if (instance.claim() == zazirev::SingleInstance::Claim::Secondary) {
         if (instance.activateRunning()) return 0;
-        std::fputs("zazirev: Zazirev is already running but did not answer\n", stderr);
-        return 1;
+        // Not answering may mean it has just ended; then this start is the one.
+        if (instance.claim() == zazirev::SingleInstance::Claim::Secondary) {
+            std::fputs("zazirev: Zazirev is already running but did not answer\n", stderr);
+            return 1;
+        }
     }
 
     const zazirev::AppGlobals globals = zazirev::InitGlobals();
