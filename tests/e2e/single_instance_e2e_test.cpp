@@ -89,6 +89,24 @@ TEST_F(SingleInstanceEndToEnd, SecondStartRaisesTheFirstWindowAndEndsWithoutTouc
     EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
 }
 
+TEST_F(SingleInstanceEndToEnd, SecondStartDuringTheWelcomeBoxRaisesTheBoxNotTheWindow) {
+    QFile::remove(session.settingsFolder() + "Zazirev.ini");  // a first run
+    session.start();
+    const auto box = findWindow(QStringLiteral("^Zazirev$"), 20s);
+    ASSERT_TRUE(box) << "no welcome box";
+    CoveringWindow other;
+    ASSERT_TRUE(waitUntil([&] { return !other.isBelow(*box); }, 5s));
+
+    const ZazirevSession::OtherStart second = session.startAnother(15s);
+    ASSERT_TRUE(second.ended) << "the second start is still running";
+    EXPECT_EQ(second.exitCode, 0) << second.errorOutput.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return other.isBelow(*box); }, 5s)) << "the box was not raised";
+    // Start-up shows the main window only once the box is answered.
+    EXPECT_EQ(countWindows(kMainWindow), 0);
+    pressKey(*box, "Return");
+    EXPECT_TRUE(findWindow(kMainWindow, 20s));
+}
+
 TEST_F(SingleInstanceEndToEnd, StartAfterACrashRunsDespiteTheLeftSocket) {
     ASSERT_NO_FATAL_FAILURE(startAndWaitForWindow());
     session.crash();
