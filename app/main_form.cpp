@@ -63,8 +63,9 @@ TMainForm::~TMainForm() {
 // Start-up and shutdown
 
 void TMainForm::FormCreate() {
-    // The page control and the pad group fill their parents through their layouts.
     setWindowIcon(ApplicationIcon());
+    // The page control and the pad group fill their parents through their layouts.
+    // CanShowHint handles the application's hint event.
     hints_ = std::make_unique<HintTracker>(kHintProperty);
     connect(hints_.get(), &HintTracker::hintChanged, this, &TMainForm::CanShowHint);
     ui.SaveDialog->setDirectory(globals_.documentsFolder);

@@ -69,7 +69,6 @@ public:
     void spnHideHintChange();
     void spnOpacityChange();
     void chkDuplicateBipClick();
-    const HintTracker& hints() const { return *hints_; }
 
     // Help menu.
     void mnuManualClick();
