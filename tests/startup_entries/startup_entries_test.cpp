@@ -201,6 +201,13 @@ TEST_F(StartupEntries, LauncherIsNotWrittenWithoutADesktopFolder) {
     }
 }
 
+TEST_F(StartupEntries, LauncherOffTheDesktopGoesIntoTheApplicationsMenu) {
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/.local/share"));
+    ZazevTPU::CreateShellLink("Zazirev", "/usr/bin/zazirev", false);
+    EXPECT_EQ(entries(home.path() + "/.local/share/applications"), QStringList{"Zazirev.desktop"});
+    EXPECT_FALSE(QFileInfo::exists(desktopFolder()));
+}
+
 TEST_F(StartupEntries, LauncherThatCannotBeWrittenIsSilentlyLeftOut) {
     // A folder where the launcher would go: the write fails, whoever runs the test.
     ASSERT_TRUE(QDir().mkpath(desktopFolder() + "/Zazirev.desktop"));
