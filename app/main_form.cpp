@@ -232,8 +232,8 @@ void TMainForm::mnuExitClick() {
 }
 
 void TMainForm::mnuAboutClick() {
-    // Made anew for each showing. The pointer guards against the window having gone with its
-    // owner while the nested loop ran.
+    // Made anew for each showing. Whatever runs in the nested loop may delete the dialog (its
+    // owner going away does), so it is held through a guarded pointer, as QDialog::exec advises.
     QPointer<TAboutBox> box = new TAboutBox(this);
     box->exec();
     delete box;

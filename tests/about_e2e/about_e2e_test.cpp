@@ -89,15 +89,19 @@ protected:
     }
 
     // Help › About from the keyboard: Alt to the menu bar, Left wraps to Help, Up to its last
-    // entry.
+    // entry. A busy machine may drop a step while the menu opens: then start again.
     uint32_t openAbout() {
-        for (const char* key : {"alt", "Left", "Down", "Up", "Return"}) {
-            pressKey(main, key);
-            std::this_thread::sleep_for(150ms);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (const char* key : {"alt", "Left", "Down", "Up", "Return"}) {
+                pressKey(main, key);
+                std::this_thread::sleep_for(150ms);
+            }
+            if (const auto about = findWindow(kAboutWindow, 5s)) return *about;
+            pressKey(main, "Escape");
+            pressKey(main, "Escape");
         }
-        const auto about = findWindow(kAboutWindow, 10s);
-        EXPECT_TRUE(about) << "no About window; visible:\n" << visibleWindows().toStdString();
-        return about.value_or(0);
+        ADD_FAILURE() << "no About window; visible:\n" << visibleWindows().toStdString();
+        return 0;
     }
 
     void closeProgram() {
