@@ -16,6 +16,7 @@ struct ErrorTrap {
     jpeg_error_mgr base;
     std::jmp_buf resume;
     char message[JMSG_LENGTH_MAX];
+    int maxScans;
 };
 
 [[noreturn]] void jumpBack(j_common_ptr cinfo) {
@@ -32,9 +33,9 @@ void warningIsError(j_common_ptr cinfo, int level) {
 
 void countScans(j_common_ptr cinfo) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompress->input_scan_number > kMaxJpegScans) {
-        auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-        std::snprintf(trap->message, sizeof trap->message, "More than %d scans", kMaxJpegScans);
+    auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
+    if (decompress->input_scan_number > trap->maxScans) {
+        std::snprintf(trap->message, sizeof trap->message, "More than %d scans", trap->maxScans);
         std::longjmp(trap->resume, 1);
     }
 }
@@ -47,7 +48,8 @@ struct Decoder {
     jpeg_progress_mgr progress{};
     JpegDecodeResult result;
 
-    Decoder() {
+    explicit Decoder(int maxScans) {
+        trap.maxScans = maxScans;
         cinfo.err = jpeg_std_error(&trap.base);
         trap.base.error_exit = jumpBack;
         trap.base.emit_message = warningIsError;
@@ -106,9 +108,9 @@ struct Decoder {
 
 }  // namespace
 
-JpegDecodeResult DecodeJpeg(QByteArrayView bytes) {
+JpegDecodeResult DecodeJpeg(QByteArrayView bytes, int maxScans) {
     if (bytes.isEmpty()) return {QImage(), QStringLiteral("Empty file"), false, 0};
-    Decoder decoder;
+    Decoder decoder(maxScans);
     if (!decoder.run(reinterpret_cast<const unsigned char*>(bytes.data()),
                      static_cast<unsigned long>(bytes.size()))) {
         decoder.result.image = QImage();

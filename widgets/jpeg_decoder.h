@@ -16,13 +16,15 @@ struct JpegDecodeResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Decodes a whole JPEG held in memory with libjpeg. Damaged, truncated or foreign input never
-// ends the process: libjpeg's fatal errors and its corrupt-data warnings come back as an error.
-JpegDecodeResult DecodeJpeg(QByteArrayView bytes);
-
 // Pictures larger than this many pixels are refused before anything is allocated for them.
 inline constexpr qint64 kMaxJpegPixels = qint64{1} << 25;
-// A progressive file with more scans than this is refused; real encoders write about ten.
+// A progressive file with more scans than this is refused: each scan is another pass over the
+// whole picture, so a small file of many tiny scans could keep the decoder busy for minutes.
+// Real encoders write about ten.
 inline constexpr int kMaxJpegScans = 1000;
+
+// Decodes a whole JPEG held in memory with libjpeg. Damaged, truncated or foreign input never
+// ends the process: libjpeg's fatal errors and its corrupt-data warnings come back as an error.
+JpegDecodeResult DecodeJpeg(QByteArrayView bytes, int maxScans = kMaxJpegScans);
 
 }  // namespace zazirev

@@ -63,6 +63,15 @@ TEST(JpegDecoder, PixelsMatchImageMagicksDecoding) {
     EXPECT_LT(qGray(result.image.pixel(435, 300)), 150);
 }
 
+// Each scan is a pass over the whole picture; the shipped one has about ten.
+TEST(JpegDecoder, RefusesMoreScansThanItsLimit) {
+    const JpegDecodeResult few = DecodeJpeg(shippedPicture(), 3);
+    EXPECT_FALSE(few.ok());
+    EXPECT_TRUE(few.image.isNull());
+    EXPECT_EQ(few.error, u"More than 3 scans"_s);
+    EXPECT_TRUE(DecodeJpeg(shippedPicture(), 20).ok());
+}
+
 struct DamageCase {
     const char* name;
     std::function<QByteArray(QByteArray)> damage;
