@@ -10,8 +10,8 @@
 namespace zazirev {
 namespace {
 
-// libjpeg's default handler calls exit(). This one keeps the message and jumps back into
-// DecodeJpeg, which then releases the decompressor and reports the message.
+// libjpeg's default handler calls exit(). This one keeps the message and jumps back to the
+// decoder's setjmp; the decoder then releases libjpeg's memory and reports the message.
 struct ErrorTrap {
     jpeg_error_mgr base;
     std::jmp_buf resume;
