@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/app_globals.h"
+#include "app/app_icon.h"
 #include "app/bring_to_front.h"
 #include "app/command_line.h"
 #include "app/main_form.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     zazirev::ZazirevApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zazirev"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZAZIREV_APP_ID));
+    QApplication::setWindowIcon(zazirev::ApplicationIcon());
 
     // One collector per user and display. A later start hands over to the running one before it
     // touches any file.
