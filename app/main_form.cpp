@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -84,6 +85,7 @@ void TMainForm::FormCreate() {
                         ui.chkMonitorWarn},
         *clipboard_, *chain_, [this](const QString& text) { ColectClipboardData(text); },
         &monitorDisplays_);
+    monitorDisplays_.trayIcon = ui.TrayIcon;
 
     missedLabel_ = new QLabel(ui.StatBar);
     missedLabel_->setToolTip(
@@ -140,6 +142,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     qCInfo(lcApp) << "close requested";
     FormClose();
     event->accept();
+    // The program does not end with its last visible window (a message box closing while the
+    // window is in the tray is not the end), only here.
+    QCoreApplication::quit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,8 +230,16 @@ void TMainForm::grpAutoClick() {
 }
 
 void TMainForm::mnuExitClick() {
-    // The tray icon gives the window its taskbar button back here once it exists.
+    ui.TrayIcon->PutIconOnlyInTask();
     close();
+}
+
+void TMainForm::chkTrayIconClick() {
+    ui.TrayIcon->setMinimizeToTray(ui.chkTrayIcon->isChecked());
+}
+
+void TMainForm::TrayIconClick() {
+    ui.TrayIcon->PutIconOnlyInTask();
 }
 
 void TMainForm::mnuAboutClick() {
@@ -273,6 +286,8 @@ void TMainForm::connectHandlers() {
     connect(ui.mnuCompanyPage, &QAction::triggered, this, &TMainForm::mnuCompanyPageClick);
     connect(ui.mnuUpdates, &QAction::triggered, this, &TMainForm::mnuUpdatesClick);
     connect(ui.grpAuto, &ClickableGroupBox::clicked, this, &TMainForm::grpAutoClick);
+    connect(ui.chkTrayIcon, &QCheckBox::toggled, this, &TMainForm::chkTrayIconClick);
+    ui.TrayIcon->OnClick = [this](TTrayIcon*) { TrayIconClick(); };
 }
 
 }  // namespace zazirev

@@ -62,6 +62,10 @@ public:
     void mnuAboutClick();
     void btnDesktopShortcutClick();
 
+    // Interface options and the tray icon.
+    void chkTrayIconClick();
+    void TrayIconClick();
+
     // Help menu.
     void mnuManualClick();
     void mnuSupportClick();
