@@ -108,8 +108,9 @@ bool QtNotificationArea::isAvailable() const {
 }
 
 void QtNotificationArea::apply(QSystemTrayIcon& tray, const TrayIconData& data) {
-    tray.setIcon(data.icon);
-    tray.setToolTip(data.tip);
+    // Each change repaints the icon in the host; an animation frame sent twice costs one.
+    if (tray.icon().cacheKey() != data.icon.cacheKey()) tray.setIcon(data.icon);
+    if (tray.toolTip() != data.tip) tray.setToolTip(data.tip);
     if (!data.showBalloon) return;
     if (data.balloonText.isEmpty())
         tray.showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 1);
