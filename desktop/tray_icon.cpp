@@ -199,12 +199,9 @@ void TTrayIcon::areaCreated() {
 
 void TTrayIcon::areaLost() {
     qCInfo(lcDesktop) << "notification area lost";
-    // A window hidden in a tray that no longer exists could never be reached again.
-    if (hiddenInTray_ && owner_ && !owner_->isVisible()) {
-        ShowTaskbarIcon();
-        ShowMainForm();
-    }
-    hiddenInTray_ = false;
+    // A window hidden in a tray that no longer exists could never be reached again: it goes
+    // back to the taskbar, as a click on its icon would have brought it.
+    if (hiddenInTray_ && owner_ && !owner_->isVisible()) PutIconOnlyInTask();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -114,7 +114,8 @@ protected:
     uint32_t startProgram() {
         session.start();
         const auto box = findWindow(kWelcomeBox, 20s);
-        EXPECT_TRUE(box) << "no welcome box";
+        EXPECT_TRUE(box) << "no welcome box; visible windows:\n"
+                         << visibleWindows().toStdString() << session.errorOutput().toStdString();
         if (box) pressKey(*box, "Return");
         const auto window = findWindow(kMainWindow, 20s);
         EXPECT_TRUE(window) << "no main window";
@@ -186,6 +187,23 @@ TEST_F(TrayEndToEnd, RightPressOpensTheMenuAndExitSavesEverything) {
     EXPECT_TRUE(pad.contains("kept through the tray"));
     EXPECT_EQ(readBytes(session.settingsFolder() + "Temporary file.tmp"), pad);
     EXPECT_TRUE(readBytes(session.settingsFolder() + "Zazirev.ini").contains("chkTrayIcon=1"));
+}
+
+TEST_F(TrayEndToEnd, TheWindowComesBackWhenTheTrayHostExits) {
+    ASSERT_NO_FATAL_FAILURE(startTrayHost());
+    const uint32_t window = startProgram();
+    ASSERT_NE(window, 0u);
+    minimize(window);
+    ASSERT_TRUE(trayIcon(10s)) << "no tray icon";
+    ASSERT_TRUE(windowGone(window, 10s));
+
+    trayer_.reset();
+    EXPECT_TRUE(findWindow(kMainWindow, 10s))
+        << "the window stayed hidden with no tray to reach it";
+    EXPECT_TRUE(waitUntil([&] { return clientList().contains(QString::number(window)); }, 10s));
+
+    requestClose(window);
+    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
 }
 
 TEST_F(TrayEndToEnd, WithoutATrayHostMinimisingLeavesTheWindowReachable) {

@@ -483,6 +483,12 @@ TEST_F(TrayIconTest, TheWindowComesBackWhenTheTrayHostGoesAway) {
     Q_EMIT area.areaLost();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
+    EXPECT_FALSE(tray.IconVisible());
+    EXPECT_EQ(area.taskbarChanges, (QList<bool>{false, true}));
+    // A host that starts again later does not take the window away.
+    Q_EMIT area.areaCreated();
+    EXPECT_FALSE(iconShown());
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(TrayIconTest, PutIconOnlyInTrayKeepsTheWindow) {
