@@ -145,7 +145,9 @@ bool QtNotificationArea::modify(IconId id, const TrayIconData& data) {
 bool QtNotificationArea::remove(IconId id) {
     const auto it = icons_.find(id);
     if (it == icons_.end()) return false;
-    delete it->tray;
+    // Hidden now, deleted later: the call may come from inside one of the icon's own signals.
+    it->tray->hide();
+    it->tray->deleteLater();
     icons_.erase(it);
     return true;
 }
