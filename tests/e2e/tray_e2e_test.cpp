@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QSet>
 #include <QStringList>
 #include <optional>
+#include <thread>
 
 #include "tests/e2e/x11_window.h"
 #include "tests/e2e/zazirev_session.h"
@@ -97,6 +99,20 @@ std::optional<QString> popupMenu(std::chrono::milliseconds timeout) {
     return programWindow(false, timeout);
 }
 
+// The pictures a window showed, captured count times period apart, each distinct one once.
+QSet<QByteArray> picturesOf(const QString& window, int count, std::chrono::milliseconds period) {
+    QSet<QByteArray> pictures;
+    for (int i = 0; i < count; ++i) {
+        QProcess import;
+        import.start("import", {"-window", window, "rgba:-"});
+        import.waitForFinished(10000);
+        const QByteArray pixels = import.readAllStandardOutput();
+        if (!pixels.isEmpty()) pictures.insert(pixels);
+        std::this_thread::sleep_for(period);
+    }
+    return pictures;
+}
+
 class TrayEndToEnd : public ::testing::Test {
 protected:
     void startTrayHost() {
@@ -187,6 +203,30 @@ TEST_F(TrayEndToEnd, RightPressOpensTheMenuAndExitSavesEverything) {
     EXPECT_TRUE(pad.contains("kept through the tray"));
     EXPECT_EQ(readBytes(session.settingsFolder() + "Temporary file.tmp"), pad);
     EXPECT_TRUE(readBytes(session.settingsFolder() + "Zazirev.ini").contains("chkTrayIcon=1"));
+}
+
+TEST_F(TrayEndToEnd, TheIconAnimatesWhileMonitoringAndStandsStillAfterStop) {
+    ASSERT_NO_FATAL_FAILURE(startTrayHost());
+    const uint32_t window = startProgram();  // monitoring from the start
+    ASSERT_NE(window, 0u);
+    minimize(window);
+    const auto icon = trayIcon(10s);
+    ASSERT_TRUE(icon) << "no tray icon";
+
+    EXPECT_GE(picturesOf(*icon, 12, 40ms).size(), 3) << "the icon does not animate";
+
+    // Stop from the icon's menu: its first enabled entry while monitoring.
+    run("xdotool", {"mousemove", "--window", *icon, "8", "8", "mousedown", "3"});
+    ASSERT_TRUE(popupMenu(10s)) << "no menu";
+    run("xdotool", {"mouseup", "3", "key", "Down", "Return"});
+    ASSERT_TRUE(waitUntil([&] { return !popupMenu(0ms); }, 10s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(picturesOf(*icon, 8, 60ms).size(), 1) << "the icon still changes after Stop";
+
+    run("xdotool", {"mousemove", "--window", *icon, "8", "8", "click", "1"});
+    ASSERT_TRUE(findWindow(kMainWindow, 10s));
+    requestClose(window);
+    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
 }
 
 TEST_F(TrayEndToEnd, TheWindowComesBackWhenTheTrayHostExits) {
