@@ -7,8 +7,6 @@
 
 int main(int argc, char** argv) {
     zazirev::ZazirevApplication app(argc, argv);
-    // The window may live in the tray with no window shown; closing it ends the program.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Zazirev"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZAZIREV_APP_ID));
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -142,9 +141,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     qCInfo(lcApp) << "close requested";
     FormClose();
     event->accept();
-    // The program does not end with its last visible window (a message box closing while the
-    // window is in the tray is not the end), only here.
-    QCoreApplication::quit();
 }
 
 // ---------------------------------------------------------------------------------------------
