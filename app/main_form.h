@@ -14,6 +14,7 @@ class QLabel;
 namespace zazirev {
 
 class CapturePipeline;
+class HintTracker;
 class CategoryManager;
 class ClipboardMonitor;
 class SettingsSession;
@@ -61,8 +62,13 @@ public:
     void mnuExitClick();
     void mnuAboutClick();
     void btnDesktopShortcutClick();
+    void chkAutoStartUpClick();
 
-    // Interface options and the tray icon.
+    // Interface options.
+    void CanShowHint();
+    void spnHideHintChange();
+    void spnOpacityChange();
+    void chkDuplicateBipClick();
     void chkTrayIconClick();
     void TrayIconClick();
 
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<ClipboardMonitor> monitor_;
     std::unique_ptr<CategoryManager> categories_;
     std::unique_ptr<SettingsSession> settings_;
+    std::unique_ptr<HintTracker> hints_;
 };
 
 }  // namespace zazirev
