@@ -1,10 +1,12 @@
 // The real program in the notification area: a window manager (openbox) and a real tray host
 // (trayer) on the test's own Xvfb, driven with xdotool as a user would.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QProcess>
 #include <QSet>
 #include <QStringList>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -113,8 +115,44 @@ QSet<QByteArray> picturesOf(const QString& window, int count, std::chrono::milli
     return pictures;
 }
 
+// Whether some client owns the X selection (a window manager owns WM_S0 once it manages).
+bool selectionOwned(const QByteArray& name) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    bool owned = false;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()),
+            nullptr);
+        if (atom) {
+            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+            owned = owner && owner->owner != XCB_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return owned;
+}
+
+// What a program that does not answer is doing, for failure messages.
+QString processState(qint64 pid) {
+    if (pid <= 0) return "not started\n";
+    QProcess gdb;
+    gdb.start("gdb", {"-batch", "-p", QString::number(pid), "-ex", "thread apply all bt 12"});
+    gdb.waitForFinished(30000);
+    return QString::fromUtf8(gdb.readAllStandardOutput());
+}
+
 class TrayEndToEnd : public ::testing::Test {
 protected:
+    // A window mapped while the window manager is still starting may be left unmapped.
+    void SetUp() override {
+        ASSERT_TRUE(waitUntil([] { return selectionOwned("WM_S0"); }, 10s))
+            << "the window manager did not start";
+    }
+
     void startTrayHost() {
         trayer_.emplace("trayer",
                         QStringList{"--edge", "top", "--align", "right", "--widthtype", "pixel",
@@ -131,7 +169,8 @@ protected:
         session.start();
         const auto box = findWindow(kWelcomeBox, 20s);
         EXPECT_TRUE(box) << "no welcome box; visible windows:\n"
-                         << visibleWindows().toStdString() << session.errorOutput().toStdString();
+                         << visibleWindows().toStdString() << session.errorOutput().toStdString()
+                         << processState(session.pid()).toStdString();
         if (box) pressKey(*box, "Return");
         const auto window = findWindow(kMainWindow, 20s);
         EXPECT_TRUE(window) << "no main window";
