@@ -36,8 +36,11 @@ int main(int argc, char** argv) {
 
     const zazirev::AppGlobals globals = zazirev::InitGlobals();
     zazirev::TMainForm form(globals);
-    QObject::connect(&instance, &zazirev::SingleInstance::activationRequested, &form,
-                     [&form] { zazirev::BringToFront(form); });
+    QObject::connect(&instance, &zazirev::SingleInstance::activationRequested, &form, [&form] {
+        // A window put away in the tray comes back as a click on the tray icon brings it.
+        if (!form.isVisible() && !QApplication::activeModalWidget()) form.TrayIconClick();
+        zazirev::BringToFront(form);
+    });
     form.InitAfterCreate();
 
     // The session manager's commit request and the termination signals end the session the
