@@ -175,6 +175,38 @@ TEST_F(EndToEnd, SigtermWhileMonitoringSavesLikeClosing) {
     EXPECT_EQ(readBytes(temporaryFile()), kBom + pad);
 }
 
+TEST_F(EndToEnd, SigtermWhileTheWelcomeBoxIsUpSavesAndStartsNothing) {
+    copyText("left on the clipboard");
+    session.start();
+    ASSERT_TRUE(findWindow(kWelcomeBox, 20s)) << "no welcome box";
+
+    session.terminate();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+
+    EXPECT_EQ(iniLayout(readBytes(session.settingsFolder() + "Zazirev.ini")), kFirstSaveLayout);
+    EXPECT_EQ(readBytes(categoryFile()), kBom + header("My clipboard.txt"));
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + header("My clipboard.txt"));
+    // Monitoring never started: "Clear clipboard before start" did not empty the clipboard.
+    EXPECT_EQ(pasteText().text, "left on the clipboard");
+}
+
+TEST_F(EndToEnd, LostDisplaySavesSettingsAndThePad) {
+    PrivateDisplay display;
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    ASSERT_NO_FATAL_FAILURE(startFirstRunAndDismissWelcome());
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
+    const QByteArray pad = header("My clipboard.txt") + entry("kept when the display goes");
+    copyAndWaitFor("kept when the display goes", pad);
+
+    display.kill();
+    ASSERT_TRUE(session.waitForEnd(15s));
+
+    EXPECT_EQ(iniLayout(readBytes(session.settingsFolder() + "Zazirev.ini")), kFirstSaveLayout)
+        << session.errorOutput().toStdString();
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad);
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad);
+}
+
 TEST_F(EndToEnd, UnwritableSettingsFileStillSavesThePad) {
     // A settings "file" that cannot be replaced, whoever runs the test (root included): a folder
     // in its place. It exists, so this is not a first run.
