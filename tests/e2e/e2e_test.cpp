@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "tests/e2e/session_manager.h"
 #include "tests/e2e/x11_window.h"
 #include "tests/e2e/zazirev_session.h"
 
@@ -205,6 +206,29 @@ TEST_F(EndToEnd, LostDisplaySavesSettingsAndThePad) {
         << session.errorOutput().toStdString();
     EXPECT_EQ(readBytes(categoryFile()), kBom + pad);
     EXPECT_EQ(readBytes(temporaryFile()), kBom + pad);
+}
+
+TEST_F(EndToEnd, SessionCheckpointSavesAndGoesOnCapturingUntilTheSessionEnds) {
+    SessionManager manager;
+    ASSERT_TRUE(manager.listening());
+    ASSERT_NO_FATAL_FAILURE(startFirstRunAndDismissWelcome());
+    ASSERT_TRUE(manager.waitForClient(20s)) << "the program did not join the session";
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
+    const QByteArray pad1 = header("My clipboard.txt") + entry("before the checkpoint");
+    copyAndWaitFor("before the checkpoint", pad1);
+
+    ASSERT_TRUE(manager.saveYourself(false, 15s));
+    EXPECT_EQ(iniLayout(readBytes(session.settingsFolder() + "Zazirev.ini")), kFirstSaveLayout);
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad1);
+    // Still monitoring, with the pad kept.
+    const QByteArray pad2 = pad1 + entry("after the checkpoint");
+    copyAndWaitFor("after the checkpoint", pad2);
+
+    ASSERT_TRUE(manager.saveYourself(true, 15s));
+    manager.die();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad2);
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad2);
 }
 
 TEST_F(EndToEnd, UnwritableSettingsFileStillSavesThePad) {
