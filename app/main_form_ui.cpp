@@ -503,7 +503,7 @@ void buildCategoriesPage(MainFormUi& ui) {
     ui.Label3->setWordWrap(true);
     placer->place(ui.Label3, QRect(8, 20, 345, 40), kTopSides);
 
-    ui.mmoCategories = named(new ExactTextEdit(ui.grpAutoList), "mmoCategories");
+    ui.mmoCategories = named(new CategoryListEdit(ui.grpAutoList), "mmoCategories");
     ui.mmoCategories->setFont(windowFont());
     ui.mmoCategories->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.mmoCategories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

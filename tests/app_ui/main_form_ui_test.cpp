@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -603,6 +604,34 @@ TEST_F(MainFormUiTest, CategoryGroupReportsClicksOnItsFreeAreaOnly) {
     mouse(ui.grpAuto, QEvent::MouseButtonRelease, free);
     EXPECT_EQ(clicked.size(), 1);
 }
+
+struct PasteCase {
+    const char* name;
+    QString pasted;
+    QString listAfter;
+};
+
+class CategoryListPasteTest : public MainFormUiTest,
+                              public ::testing::WithParamInterface<PasteCase> {};
+
+// Apply splits the list at CR LF: pasted breaks become CR LF, so each shows as the line it makes.
+TEST_P(CategoryListPasteTest, PastedLineBreaksBecomeCrLf) {
+    ui.mmoCategories->SetText(QStringLiteral("x\r\n"));
+    ui.mmoCategories->SetSelection(3, 0);
+    QApplication::clipboard()->setText(GetParam().pasted);
+    ui.mmoCategories->paste();
+    EXPECT_EQ(ui.mmoCategories->Text(), GetParam().listAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, CategoryListPasteTest,
+    ::testing::Values(
+        PasteCase{"LoneLf", QStringLiteral("a\nb"), QStringLiteral("x\r\na\r\nb")},
+        PasteCase{"LoneCr", QStringLiteral("a\rb"), QStringLiteral("x\r\na\r\nb")},
+        PasteCase{"CrLfKept", QStringLiteral("a\r\nb"), QStringLiteral("x\r\na\r\nb")},
+        PasteCase{"LfCrIsTwo", QStringLiteral("a\n\rb"), QStringLiteral("x\r\na\r\n\r\nb")},
+        PasteCase{"NoBreak", QStringLiteral("ab"), QStringLiteral("x\r\nab")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainFormUiTest, SaveDialogOffersTxtAndAllUnderTheirOwnNames) {
     QFileDialog* d = ui.SaveDialog;
