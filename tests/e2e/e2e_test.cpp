@@ -161,6 +161,51 @@ TEST_F(EndToEnd, FirstRunCapturesCopiesAndSavesEverythingOnClose) {
     EXPECT_EQ(readBytes(temporaryFile()), kBom + pad2);
 }
 
+// One capture of the table: what is copied, and whether the pad takes it (the default options:
+// no trimming, duplicates by whole lines after the first, not added again).
+struct CaptureRow {
+    const char* name;
+    QByteArray copied;
+    bool added;
+};
+
+// The texts that carry the promise of exact bytes, captured in this order into one pad.
+const std::vector<CaptureRow> kCaptureTable = {
+    {"Plain", "alpha", true},
+    {"LoneLfStaysOneLine", "a\nb", true},
+    {"CrLfInside", "c\r\nd", true},
+    {"CrLfInsideIsNeverADuplicate", "c\r\nd", true},
+    {"LeadingAndTrailingBlanksKept", "  padded\t ", true},
+    {"EmptyTextMatchesAnEmptyLine", "", false},
+    {"OtherCaseIsNoDuplicate", "Alpha", true},
+    {"SameTextIsADuplicate", "alpha", false},
+    {"NonAscii", "\xC3\x9Cn\xC3\xAF \xE2\x82\xAC", true},
+    {"NonAsciiOtherCaseIsNoDuplicate", "\xC3\xBCn\xC3\xAF \xE2\x82\xAC", true},
+    {"NonAsciiSameTextIsADuplicate", "\xC3\x9Cn\xC3\xAF \xE2\x82\xAC", false},
+};
+
+TEST_F(EndToEnd, CapturedTextsReachTheFileByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(startFirstRunAndDismissWelcome());
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
+    QByteArray pad = header("My clipboard.txt");
+    for (const CaptureRow& row : kCaptureTable) {
+        SCOPED_TRACE(row.name);
+        if (row.added) pad += entry(row.copied);
+        // Every capture rewrites the file, a duplicate too: a new file shows it was handled.
+        const quint64 before = inodeOf(categoryFile());
+        copyText(QString::fromUtf8(row.copied));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return inodeOf(categoryFile()) != before && readBytes(categoryFile()) == kBom + pad;
+            },
+            15s))
+            << "category file holds: " << readBytes(categoryFile()).toStdString();
+    }
+    closeMainWindow();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad);
+}
+
 TEST_F(EndToEnd, SigtermWhileMonitoringSavesLikeClosing) {
     ASSERT_NO_FATAL_FAILURE(startFirstRunAndDismissWelcome());
     EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
