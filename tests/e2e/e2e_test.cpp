@@ -2,7 +2,10 @@
 // program, and the bytes of the files it writes.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
@@ -273,6 +276,65 @@ TEST_F(EndToEnd, SessionCheckpointSavesAndGoesOnCapturingUntilTheSessionEnds) {
     manager.die();
     ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
     EXPECT_EQ(readBytes(categoryFile()), kBom + pad2);
+    EXPECT_EQ(readBytes(temporaryFile()), kBom + pad2);
+}
+
+// A small file system of its own over the session's home, mounted by root (CI runs as root).
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& path) : path_(QFile::encodeName(path)) {
+        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+};
+
+// Writes a file until the file system is full.
+void fillUp(const QString& path) {
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly)) return;
+    const QByteArray chunk(4096, 'x');
+    while (filler.write(chunk) == chunk.size() && filler.flush()) {
+    }
+}
+
+TEST_F(EndToEnd, FullDiskShowsTheErrorKeepsTheFileAndGoesOn) {
+    SmallFileSystem small(session.home());
+    if (!small.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    for (const char* folder : {".config", "Documents", "run"})
+        ASSERT_TRUE(QDir(session.home()).mkpath(folder));
+    ASSERT_NO_FATAL_FAILURE(startFirstRunAndDismissWelcome());
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));
+    const QByteArray pad1 = header("My clipboard.txt") + entry("before the disk filled");
+    copyAndWaitFor("before the disk filled", pad1);
+
+    const QString filler = session.home() + "/filler";
+    fillUp(filler);
+    copyText("while the disk is full");
+    const auto errorBox = findWindow(kErrorBox, 15s);
+    ASSERT_TRUE(errorBox) << "the failed save was not reported";
+    EXPECT_EQ(readBytes(categoryFile()), kBom + pad1);
+    EXPECT_TRUE(QDir(session.documentsFolder())
+                    .entryList(QDir::Hidden | QDir::Files)
+                    .filter(".tmp")
+                    .isEmpty())
+        << "a temporary file was left behind";
+    // Each failed file (the category's, the full backup) has its box.
+    for (auto box = errorBox; box; box = findWindow(kErrorBox, 1s)) pressKey(*box, "Return");
+
+    QFile::remove(filler);
+    const QByteArray pad2 = pad1 + entry("while the disk is full") + entry("after space came back");
+    copyAndWaitFor("after space came back", pad2);
+    closeMainWindow();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
     EXPECT_EQ(readBytes(temporaryFile()), kBom + pad2);
 }
 
