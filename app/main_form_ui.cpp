@@ -587,6 +587,8 @@ void setupMainFormUi(QMainWindow* window, MainFormUi& ui) {
 
     // The client area excludes the menu bar, as on the desktop the window was designed for.
     window->resize(kClientSize.width(), kClientSize.height() + ui.MainMenu->sizeHint().height());
+    // Smaller than designed, the pages' anchored controls would be cut off.
+    window->setMinimumSize(window->size());
     window->move(kWindowPosition);
 }
 

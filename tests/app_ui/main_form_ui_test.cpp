@@ -633,6 +633,19 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"NoBreak", QStringLiteral("ab"), QStringLiteral("x\r\nab")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainFormUiTest, AtItsSmallestTheSettingsPageShowsEveryControlWhole) {
+    ui.PageControl->setCurrentWidget(ui.tabSettings);
+    window.resize(1, 1);  // as small as the window lets itself be made
+    QApplication::processEvents();
+    ASSERT_FALSE(ui.tabSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    for (QWidget* control : ui.tabSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) {
+            EXPECT_TRUE(ui.tabSettings->rect().contains(control->geometry()))
+                << control->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(MainFormUiTest, SaveDialogOffersTxtAndAllUnderTheirOwnNames) {
     QFileDialog* d = ui.SaveDialog;
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
