@@ -215,7 +215,10 @@ void CategoryManager::OnSelectCategory(QAbstractButton* button) {
     // inside a message box below then goes to the file the pad came from.
     showOnlyPressed(selected_);
 
-    if (!loadedCategoryFile_.isEmpty() && QFileInfo::exists(loadedCategoryFile_) &&
+    // A missing file (deleted, or never created) gets the pad too: cleared now, the pad's text
+    // would be left in the temporary file alone.
+    if (!loadedCategoryFile_.isEmpty() &&
+        (QFileInfo::exists(loadedCategoryFile_) || !ui_.mmoClipboard->Text().isEmpty()) &&
         !ZazevTPU::WriteTextFile(loadedCategoryFile_, ui_.mmoClipboard->Text(), true, true) &&
         !padIsSafeIn(loadedCategoryFile_)) {
         // Clearing the pad now would leave its text only in the temporary file, which the next
