@@ -2,10 +2,12 @@
 // inputs (seeded pseudo-random bytes drawn mostly from the characters the parsers care about,
 // and mutations of earlier inputs), so the same inputs run every time and a target cannot rot.
 //
-// fuzz_driver [inputs]   (default 20000)
+// fuzz_driver [inputs [seed files...]]   (default 20000; mutations then start from the seeds)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,12 +52,24 @@ void mutate(std::vector<std::uint8_t>& input, std::mt19937& random) {
 
 int main(int argc, char** argv) {
     const long inputs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
+    std::vector<std::vector<std::uint8_t>> seeds;
+    for (int i = 2; i < argc; ++i) {
+        std::ifstream file(argv[i], std::ios::binary);
+        seeds.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (seeds.back().empty()) {
+            std::fprintf(stderr, "cannot read the seed %s\n", argv[i]);
+            return 2;
+        }
+    }
     std::mt19937 random(20261212);
     std::vector<std::uint8_t> previous;
     for (long n = 0; n < inputs; ++n) {
         std::vector<std::uint8_t> input = previous;
-        if (n % 2 == 0 || input.empty()) {
-            input = freshInput(random);
+        if (!seeds.empty() && n % 8 == 0) {
+            input = seeds[std::size_t(n / 8) % seeds.size()];
+        } else if (n % 2 == 0 || input.empty()) {
+            input = seeds.empty() ? freshInput(random) : seeds[random() % seeds.size()];
+            if (!seeds.empty()) mutate(input, random);
         } else {
             mutate(input, random);
         }

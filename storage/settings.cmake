@@ -7,4 +7,4 @@ zazirev_subsystem(zazirev_settings
   settings_io.cpp settings_io.h
   settings_log.h
   window_placement.cpp window_placement.h)
-target_link_libraries(zazirev_settings PUBLIC zazirev_storage zazirev_pad Qt6::Widgets)
+target_link_libraries(zazirev_settings PUBLIC zazirev_storage zazirev_pad zazirev_spin_edit Qt6::Widgets)
