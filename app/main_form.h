@@ -75,6 +75,8 @@ public:
     void spnHideHintChange();
     void spnOpacityChange();
     void chkDuplicateBipClick();
+    void chkTrayIconClick();
+    void TrayIconClick();
 
     // Help menu.
     void mnuManualClick();
