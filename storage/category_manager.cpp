@@ -278,11 +278,15 @@ void CategoryManager::actSaveExecute() {
         ZazevTPU::ShowErrorMessage(QStringLiteral("No category selected!"));
         return;
     }
-    // Encoded once: the pad can be megabytes and the backup gets the very same bytes.
-    const QByteArray bytes = encodeTextExact(ui_.mmoClipboard->Text());
-    writeEncodedTextFile(categoryFileOf(button), bytes, true);
+    // The pad's own UTF-8 bytes are written as they stand, without a copy. They are taken
+    // afresh for each file: a message box of the first write lets captures change the pad.
+    const auto padBytes = [this] {
+        const QByteArrayView bytes = ui_.mmoClipboard->Bytes();
+        return QByteArray::fromRawData(bytes.data(), bytes.size());
+    };
+    writeEncodedTextFile(categoryFileOf(button), padBytes(), true);
     if (ui_.chkBackup->isChecked()) {
-        writeEncodedTextFile(settingsFolder() + kFullBackupName, bytes, false);
+        writeEncodedTextFile(settingsFolder() + kFullBackupName, padBytes(), false);
     }
 }
 

@@ -55,8 +55,14 @@ void typeText(QWidget& widget, const QString& text) {
     }
 }
 
-void placeCaret(ExactTextEdit& edit, qsizetype textPosition) {
+template <typename Editor>
+void placeCaret(Editor& edit, qsizetype textPosition) {
     edit.SetSelection(textPosition, 0);
+}
+
+// The pad's buffer holds the exact UTF-8 of its text.
+QByteArray bufferOf(const TZazevMemo& memo) {
+    return memo.Bytes().toByteArray();
 }
 
 // Counts the warnings of the pad's logging category: the editor warns when it had to read its
@@ -386,7 +392,7 @@ TEST(TZazevMemo, OverwriteMode) {
         memo.SetSelection(c.caret, c.selection);
         QTest::keyClick(&memo, Qt::Key(c.key));
         EXPECT_EQ(memo.Text(), c.after);
-        EXPECT_EQ(documentText(memo), shownAs(c.after));
+        EXPECT_EQ(bufferOf(memo), c.after.toUtf8());
     }
 }
 
@@ -397,7 +403,7 @@ TEST(TZazevMemo, OverwriteTypingOfAWord) {
     placeCaret(memo, 1);
     QTest::keyClicks(&memo, u"XYZ"_s);
     EXPECT_EQ(memo.Text(), u"aXYZef"_s);
-    while (memo.document()->isUndoAvailable()) memo.undo();
+    while (memo.isUndoAvailable()) memo.undo();
     EXPECT_EQ(memo.Text(), u"abcdef"_s);
 }
 
@@ -464,7 +470,7 @@ TEST(TZazevMemo, SortLines) {
         memo.SetText(c.text);
         memo.SortLines();
         EXPECT_TRUE(c.acceptable.contains(memo.Text())) << memo.Text().left(40).toStdString();
-        EXPECT_EQ(documentText(memo), shownAs(memo.Text()));
+        EXPECT_EQ(memo.Count(), c.text.isEmpty() ? 0 : memo.Text().count(u"\r\n"_s));
     }
 }
 
@@ -491,13 +497,15 @@ TEST(TZazevMemo, ScrollAtEndShowsTheLastLinesWithoutMovingTheCaret) {
     QApplication::processEvents();
     ASSERT_GT(memo.verticalScrollBar()->maximum(), 0);
     memo.ScrollAtEnd();
+    QApplication::processEvents();
     EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
     EXPECT_EQ(memo.SelStart(), 20);
     EXPECT_EQ(memo.SelLength(), 0);
-    const QTextBlock last = memo.document()->lastBlock().previous();  // "line 499"
-    EXPECT_EQ(last.text(), u"line 499"_s);
-    EXPECT_LE(memo.cursorRect(QTextCursor(last)).bottom(), memo.viewport()->height());
-    EXPECT_GE(memo.cursorRect(QTextCursor(last)).top(), 0);
+    const long firstVisible = memo.SendScintilla(TZazevMemo::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = memo.SendScintilla(TZazevMemo::SCI_LINESONSCREEN);
+    EXPECT_GT(firstVisible, 0);
+    EXPECT_LE(firstVisible, 499) << "line 499 is shown";
+    EXPECT_GE(firstVisible + onScreen, 500) << "line 499 is shown";
 }
 
 TEST(TZazevMemo, SetMarginsMovesTheTextArea) {
