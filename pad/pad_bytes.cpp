@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pad/pad_text.h"
+#include "pad/text_search.h"
 #include "storage/text_file.h"
 
 namespace zazirev {
@@ -98,7 +99,10 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content) {
     // searched for stop before it, and the decoded candidate settles the match.
     const bool capped = content.size() == Cap;
     const bool splitPair = capped && content.back().isHighSurrogate();
-    const QByteArray needle = encodeTextExact(splitPair ? content.chopped(1) : content);
+    const QStringView searched = splitPair ? content.chopped(1) : content;
+    const QByteArray needle = encodeTextExact(searched);
+    // Content that no bytes stand for is never a line of the decoded text.
+    if (decodeTextExact(needle) != searched) return false;
 
     // Each occurrence that starts a line is a candidate; after a miss the search goes on from
     // the next line, so every part of the text is searched about once.
@@ -126,6 +130,19 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content) {
 bool containsIgnoringAsciiCase(QByteArrayView text, QStringView content) {
     if (content.isEmpty() || text.isEmpty()) return false;
     QByteArray needle = encodeTextExact(content);
+    const bool startsWithEscapedByte =
+        content.front().unicode() >= 0xDC80 && content.front().unicode() <= 0xDCFF;
+    if (startsWithEscapedByte || decodeTextExact(needle) != content) {
+        // Content that no bytes stand for (a surrogate half, escaped bytes that form a
+        // character together) can still be part of the text's code units, and so can one that
+        // starts with an escaped byte: its code unit is also the low half of some pairs. Such
+        // content is searched in the code units themselves.
+        QString folded = decodeTextExact(text);
+        foldAsciiUpper(folded.data(), folded.size());
+        QString foldedContent = content.toString();
+        foldAsciiUpper(foldedContent.data(), foldedContent.size());
+        return findCodeUnits(folded, foldedContent) >= 0;
+    }
     for (char& c : needle) c = char(AsciiUpper[static_cast<unsigned char>(c)]);
     const qsizetype n = needle.size();
     const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
