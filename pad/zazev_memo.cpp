@@ -31,6 +31,25 @@ bool givesCharacter(const QKeyEvent* event) {
     return !event->text().isEmpty() || event->key() == Qt::Key_Backspace;
 }
 
+// Keys that the pad binds with Ctrl and Shift (see bindKeys).
+bool isEditingKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool endsWithCrLf(QByteArrayView bytes) {
     return bytes.size() >= 2 && bytes.sliced(bytes.size() - 2) == CrLf;
 }
@@ -401,6 +420,11 @@ void TZazevMemo::keyPressEvent(QKeyEvent* event) {
     } else if (event == QKeySequence::Redo ||
                (event->key() == Qt::Key_Y && mods == Qt::ControlModifier)) {
         redo();
+    } else if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+               !isEditingKey(event->key())) {
+        // Not the pad's: left to the window's shortcuts and menus rather than typed.
+        event->ignore();
+        return;
     } else {
         // Overwrite: the character after the caret becomes the selection that the key
         // replaces. A line break is not overwritten by typing, but Backspace removes it.
@@ -413,17 +437,25 @@ void TZazevMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 void TZazevMemo::inputMethodEvent(QInputMethodEvent* event) {
-    // A committed text replaces as many characters as it holds in overwrite mode, as typing
-    // does.
-    if (!InsertOn && !isReadOnly() && !event->commitString().isEmpty() &&
-        SendScintilla(SCI_GETSELECTIONEMPTY)) {
-        const QString& commit = event->commitString();
-        const int characters =
-            int(commit.size()) - int(std::count_if(commit.begin(), commit.end(),
-                                                   [](QChar c) { return c.isLowSurrogate(); }));
-        selectForOverwrite(characters, false);
+    // In overwrite mode a committed text replaces as many characters as it holds, as typing
+    // does. The input method's own handling first takes its preview text out, which would
+    // drop a selection made beforehand, so the characters are removed after the commit, in
+    // the same undoable edit.
+    const QString& commit = event->commitString();
+    const bool overwrite =
+        !InsertOn && !isReadOnly() && !commit.isEmpty() && SendScintilla(SCI_GETSELECTIONEMPTY);
+    if (!overwrite) {
+        QsciScintillaBase::inputMethodEvent(event);
+        return;
     }
+    const int characters =
+        int(commit.size() - std::count_if(commit.begin(), commit.end(),
+                                          [](QChar c) { return c.isLowSurrogate(); }));
+    SendScintilla(SCI_BEGINUNDOACTION);
     QsciScintillaBase::inputMethodEvent(event);
+    selectForOverwrite(characters, false);
+    if (!SendScintilla(SCI_GETSELECTIONEMPTY)) SendScintilla(SCI_CLEAR);
+    SendScintilla(SCI_ENDUNDOACTION);
 }
 
 TZazevMemo::CaretLine TZazevMemo::caretLine() const {
