@@ -310,17 +310,52 @@ void TZazevMemo::selectAll() {
     SendScintilla(SCI_SELECTALL);
 }
 
+namespace {
+
+// Text whose bytes other programs get exactly as the pad holds them: Qt would encode the text
+// anew, turning each byte that is not UTF-8 into a replacement character.
+class ExactTextMimeData : public QMimeData {
+public:
+    explicit ExactTextMimeData(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& mimeType) const override { return isText(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (!isText(mimeType)) return {};
+        if (type.id() == QMetaType::QString) return decodeTextExact(bytes_);
+        return bytes_;
+    }
+
+private:
+    static bool isText(const QString& mimeType) {
+        return mimeType == u"text/plain" || mimeType == u"text/plain;charset=utf-8";
+    }
+    QByteArray bytes_;
+};
+
+// The exact bytes of the text a clipboard or drop offers: raw when the other program gave
+// UTF-8, so that bytes that are not UTF-8 come through unchanged.
+QByteArray exactTextOf(const QMimeData* source) {
+    if (!source) return {};
+    if (source->hasFormat(QStringLiteral("text/plain;charset=utf-8"))) {
+        const QByteArray raw = source->data(QStringLiteral("text/plain;charset=utf-8"));
+        if (!raw.isEmpty()) return raw;
+    }
+    return encodeTextExact(source->text());
+}
+
+}  // namespace
+
 QMimeData* TZazevMemo::toMimeData(const QByteArray& text, bool rectangular) const {
     // Scintilla hands over the selection cut at its first NUL; the exact selection is taken
     // from the buffer instead.
-    auto* mime = new QMimeData;
-    mime->setText(decodeTextExact(rectangular ? QByteArrayView(text) : selectedBytes()));
-    return mime;
+    return new ExactTextMimeData(rectangular ? text : selectedBytes().toByteArray());
 }
 
 QByteArray TZazevMemo::fromMimeData(const QMimeData* source, bool& rectangular) const {
     rectangular = false;
-    return encodeTextExact(source->text());
+    return exactTextOf(source);
 }
 
 void TZazevMemo::copy() {
@@ -345,9 +380,10 @@ void TZazevMemo::replaceSelectionExactly(QByteArrayView bytes) {
 
 void TZazevMemo::pasteFrom(int mode) {
     if (isReadOnly()) return;
-    const QString text = QGuiApplication::clipboard()->text(QClipboard::Mode(mode));
-    if (text.isEmpty()) return;
-    replaceSelectionExactly(encodeTextExact(text));
+    const QByteArray bytes =
+        exactTextOf(QGuiApplication::clipboard()->mimeData(QClipboard::Mode(mode)));
+    if (bytes.isEmpty()) return;
+    replaceSelectionExactly(bytes);
 }
 
 void TZazevMemo::paste() {
@@ -379,7 +415,7 @@ void TZazevMemo::dropEvent(QDropEvent* event) {
     const long pos =
         SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), long(at.y()));
     SendScintilla(SCI_SETEMPTYSELECTION, pos);
-    replaceSelectionExactly(encodeTextExact(event->mimeData()->text()));
+    replaceSelectionExactly(exactTextOf(event->mimeData()));
     event->acceptProposedAction();
 }
 
