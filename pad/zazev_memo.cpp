@@ -57,8 +57,7 @@ bool endsWithCrLf(QByteArrayView bytes) {
 }  // namespace
 
 TZazevMemo::TZazevMemo(QWidget* parent) : QsciScintillaBase(parent) {
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    useNewDocument(0);
     // Only text changes are reported: every other notification costs work on each keystroke.
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
@@ -142,9 +141,22 @@ void TZazevMemo::SetText(const QString& text) {
     SetBytes(encodeTextExact(text));
 }
 
+void TZazevMemo::useNewDocument(qsizetype capacity) {
+    // Without a lexer the per-byte style buffer would only cost memory. A new document of the
+    // right size also spares the buffer's growth by doubling, and the undo history goes with
+    // the old one.
+    const long document = SendScintilla(SCI_CREATEDOCUMENT, static_cast<unsigned long>(capacity),
+                                        long(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(document));
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(document));
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    lines_.reset({});
+}
+
 void TZazevMemo::SetBytes(QByteArrayView bytes) {
+    useNewDocument(bytes.size());
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
     // Through the length-taking call: a NUL does not end the text.
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.data());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);

@@ -98,6 +98,7 @@ protected:
 
 private:
     void onModified(int position, int type, const char* text, int length);
+    void useNewDocument(qsizetype capacity);
     void bindKeys();
     void applyFont();
     qsizetype bytePosOfUnit(qsizetype units) const;

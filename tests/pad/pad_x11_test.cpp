@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <csignal>
 
@@ -22,6 +23,7 @@ namespace {
 constexpr int WaitMs = 5000;
 
 QByteArray xclipRead() {
+    QGuiApplication::sync();  // the pad's claim of the clipboard reaches the X server first
     QProcess xclip;
     xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"UTF8_STRING"_s, u"-o"_s});
     // Qt answers xclip from this event loop: wait for it there.
@@ -30,6 +32,7 @@ QByteArray xclipRead() {
 }
 
 void xclipWrite(const QByteArray& bytes) {
+    QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
     QProcess xclip;
     xclip.setStandardOutputFile(QProcess::nullDevice());
     xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"UTF8_STRING"_s, u"-i"_s});
@@ -37,8 +40,8 @@ void xclipWrite(const QByteArray& bytes) {
     xclip.write(bytes);
     xclip.closeWriteChannel();
     xclip.waitForFinished(WaitMs);
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, WaitMs));
+    // Qt hears of the new owner from the X server, after xclip has gone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, WaitMs));
 }
 
 struct ExactBytesCase {
