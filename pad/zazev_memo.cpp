@@ -1,5 +1,6 @@
 #include "pad/zazev_memo.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "pad/pad_accessible.h"
 #include "pad/pad_text.h"
 #include "storage/text_file.h"
 
@@ -57,9 +59,18 @@ bool endsWithCrLf(QByteArrayView bytes) {
 }  // namespace
 
 TZazevMemo::TZazevMemo(QWidget* parent) : QsciScintillaBase(parent) {
+    // After QScintilla's own factory, which the first editor installs: the last installed is
+    // asked first.
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(padAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     useNewDocument(0);
-    // Only text changes are reported: every other notification costs work on each keystroke.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    // No change is reported: QScintilla's handler of the notification counts the characters
+    // from the start of the text to the change, on every keystroke. The line index is kept
+    // without it (see lines()).
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -71,9 +82,6 @@ TZazevMemo::TZazevMemo(QWidget* parent) : QsciScintillaBase(parent) {
     SendScintilla(SCI_SETMARGINLEFT, 0, 2L);
     bindKeys();
     applyFont();
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length, int, int, int, int, int,
-                   int) { onModified(position, type, text, length); });
 }
 
 void TZazevMemo::bindKeys() {
@@ -151,7 +159,6 @@ void TZazevMemo::useNewDocument(qsizetype capacity) {
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(document));
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
-    lines_.reset({});
 }
 
 void TZazevMemo::SetBytes(QByteArrayView bytes) {
@@ -162,6 +169,8 @@ void TZazevMemo::SetBytes(QByteArrayView bytes) {
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_GOTOPOS, 0L);
+    lines_.reset(Bytes());
+    SendScintilla(SCI_SETSAVEPOINT);
 }
 
 void TZazevMemo::Clear() {
@@ -169,14 +178,14 @@ void TZazevMemo::Clear() {
 }
 
 qsizetype TZazevMemo::Count() const {
-    return lines_.count(Bytes());
+    return lines().count(Bytes());
 }
 
 QString TZazevMemo::Line(qsizetype i) const {
     if (i < 0 || i >= Count()) return {};
     const QByteArrayView bytes = Bytes();
-    const qsizetype start = lines_.lineStart(i);
-    const qsizetype end = lines_.lineEnd(i, bytes.size());
+    const qsizetype start = lines().lineStart(i);
+    const qsizetype end = lines().lineEnd(i, bytes.size());
     // At most three bytes per code unit are read for the capped line.
     const qsizetype read = std::min(end - start, PadText::MaxLineRead * 3 + 3);
     return decodeTextExact(bytes.sliced(start, read)).left(PadText::MaxLineRead);
@@ -194,26 +203,26 @@ void TZazevMemo::Add(const QString& s) {
                                  ? piece + QByteArray(CrLf.data(), 2)
                                  : QByteArray(CrLf.data(), 2) + piece;
     const bool follow = showsEnd();
+    lines();  // up to date before it is extended
+    const qsizetype oldSize = bytes.size();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(added.size()), added.constData());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    const qsizetype windowStart = std::max<qsizetype>(0, oldSize - 1);
+    lines_.edit(oldSize, oldSize, oldSize + added.size(), Bytes().sliced(windowStart), windowStart);
+    SendScintilla(SCI_SETSAVEPOINT);
     if (follow) ScrollAtEnd();
 }
 
-void TZazevMemo::onModified(int position, int type, const char*, int length) {
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))) return;
-    const qsizetype from = position;
-    const qsizetype oldEnd = (type & SC_MOD_DELETETEXT) ? from + length : from;
-    const qsizetype newEnd = (type & SC_MOD_INSERTTEXT) ? from + length : from;
-    // Only the bytes around the edit are read: asking for the whole buffer would move the gap
-    // on every keystroke.
-    const qsizetype size = SendScintilla(SCI_GETLENGTH);
-    const qsizetype windowStart = std::max<qsizetype>(0, from - 1);
-    const qsizetype windowEnd = std::min(size, newEnd + 1);
-    const auto* window = static_cast<const char*>(reinterpret_cast<void*>(
-        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(windowStart),
-                      long(windowEnd - windowStart))));
-    lines_.edit(from, oldEnd, newEnd, QByteArrayView(window, windowEnd - windowStart), windowStart);
+const CrLfLineIndex& TZazevMemo::lines() const {
+    // The index is valid at the save point, which is set whenever it is made: every edit of
+    // the user's leaves that point, and undo or redo back to it bring back the very text it
+    // was made for. The pad's own edits (loads, captures) keep it up to date themselves.
+    if (SendScintilla(SCI_GETMODIFY)) {
+        lines_.reset(Bytes());
+        SendScintilla(SCI_SETSAVEPOINT);
+    }
+    return lines_;
 }
 
 qsizetype TZazevMemo::bytePosOfUnit(qsizetype units) const {
@@ -250,12 +259,12 @@ QByteArrayView TZazevMemo::selectedBytes() const {
 
 void TZazevMemo::SelectLine(qsizetype line) {
     if (line < 0 || line >= Count()) return;
-    const qsizetype start = lines_.lineStart(line);
+    const qsizetype start = lines().lineStart(line);
     SetSelection(unitOfBytePos(start), Line(line).size());
 }
 
 void TZazevMemo::SelectCurrentLine() {
-    SelectLine(lines_.lineAt(SendScintilla(SCI_GETSELECTIONSTART)));
+    SelectLine(lines().lineAt(SendScintilla(SCI_GETSELECTIONSTART)));
 }
 
 void TZazevMemo::ScrollAtEnd() {
@@ -509,10 +518,10 @@ void TZazevMemo::inputMethodEvent(QInputMethodEvent* event) {
 TZazevMemo::CaretLine TZazevMemo::caretLine() const {
     const qsizetype caret = SendScintilla(SCI_GETCURRENTPOS);
     const qsizetype anchor = SendScintilla(SCI_GETANCHOR);
-    const qsizetype line = lines_.lineAt(caret);
+    const qsizetype line = lines().lineAt(caret);
     const QByteArrayView bytes = Bytes();
-    const qsizetype start = lines_.lineStart(line);
-    const qsizetype end = std::max(start, lines_.lineEnd(line, bytes.size()));
+    const qsizetype start = lines().lineStart(line);
+    const qsizetype end = std::max(start, lines().lineEnd(line, bytes.size()));
     const QByteArrayView text = bytes.sliced(start, end - start);
     auto offset = [&](qsizetype pos) {
         return int(utf16Length(text.first(std::clamp<qsizetype>(pos - start, 0, text.size()))));

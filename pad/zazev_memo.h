@@ -97,7 +97,8 @@ protected:
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 private:
-    void onModified(int position, int type, const char* text, int length);
+    // The CR LF index of the current text.
+    const CrLfLineIndex& lines() const;
     void useNewDocument(qsizetype capacity);
     void bindKeys();
     void applyFont();
@@ -112,7 +113,7 @@ private:
     void selectForOverwrite(int n, bool crossLineEnd);
     bool showsEnd() const;
 
-    CrLfLineIndex lines_;
+    mutable CrLfLineIndex lines_;
     std::function<bool()> pasteAvailable_;
 };
 

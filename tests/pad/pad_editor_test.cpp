@@ -16,6 +16,7 @@
 
 #include "pad/exact_text_edit.h"
 #include "pad/line_breaks.h"
+#include "pad/pad_text.h"
 #include "pad/zazev_memo.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -725,5 +726,46 @@ TEST(TZazevMemo, OnlyEditingKeysAreTakenFromTheWindow) {
             << "Ctrl+" << QKeySequence(key).toString().toStdString();
         pressKey(memo, key, Qt::ControlModifier);
         EXPECT_EQ(memo.Text(), u"one\r\ntwo\r\n"_s) << QKeySequence(key).toString().toStdString();
+    }
+}
+
+// The line index is rebuilt only when the text left the state it was made for: typing, undo and
+// redo around captures must never leave it stale.
+TEST(TZazevMemo, LineModelFollowsTypingUndoAndCaptures) {
+    std::mt19937 random(99);
+    TZazevMemo memo;
+    memo.SetText(u"a\r\nb"_s);
+    for (int round = 0; round < 600; ++round) {
+        const qsizetype size = memo.Text().size();
+        placeCaret(memo, qsizetype(random() % unsigned(size + 1)));
+        switch (random() % 6) {
+            case 0:
+                QTest::keyClick(&memo, Qt::Key_Return);
+                break;
+            case 1:
+                typeText(memo, u"x"_s);
+                break;
+            case 2:
+                QTest::keyClick(&memo, Qt::Key_Backspace);
+                break;
+            case 3:
+                memo.undo();
+                break;
+            case 4:
+                memo.redo();
+                break;
+            default:
+                memo.Add(u"e\r\nf"_s);
+                break;
+        }
+        const zazirev::PadText reference = [&] {
+            zazirev::PadText pad;
+            pad.setText(memo.Text());
+            return pad;
+        }();
+        ASSERT_EQ(memo.Count(), reference.count()) << "round " << round;
+        if (reference.count() > 0) {
+            ASSERT_EQ(memo.Line(reference.count() - 1), reference.line(reference.count() - 1));
+        }
     }
 }
