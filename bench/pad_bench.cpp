@@ -6,7 +6,6 @@
 //   xvfb-run -a build/bench/pad_bench [megabytes] [pad|old]
 // Each editor runs in a process of its own, so that its memory is its own; without the second
 // argument the program runs both and prints them side by side.
-#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -86,8 +85,8 @@ int measure(Editor& editor, const QByteArray& bytes, const char* name) {
     editor.resize(900, 700);
     editor.show();
     if (!QTest::qWaitForWindowExposed(&editor)) return 1;
-    const long baseKb = residentKb();
     const QString text = zazirev::decodeTextExact(bytes);
+    const long baseKb = residentKb();  // the bench's own copies of the text included
 
     QElapsedTimer timer;
     timer.start();
@@ -143,6 +142,7 @@ int main(int argc, char** argv) {
     if (which.isEmpty()) {
         // Each editor in its own process, one after the other.
         std::printf("pad_bench: %d MB of text, medians of 15\n", megabytes);
+        std::fflush(stdout);
         for (const char* editor : {"old", "pad"}) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -153,7 +153,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
-    std::printf("accessibility active: %d\n", int(QAccessible::isActive()));
     const QByteArray bytes = sampleBytes(qint64(megabytes) * 1000 * 1000);
     if (which == "pad") {
         TZazevMemo memo;
