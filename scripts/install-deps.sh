@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xsel x11-utils xdotool sox imagemagick
   libqscintilla2-qt6-dev
+  libjpeg-turbo-progs
+  libqt6svg6 libglib2.0-bin
 )
 
 missing=()
