@@ -4,8 +4,15 @@ namespace zazirev {
 
 void WindowMonitorDisplays::monitoringStarting() {}
 
-void WindowMonitorDisplays::monitoringStarted() {}
+void WindowMonitorDisplays::monitoringStarted() {
+    if (trayIcon) trayIcon->setCycleIcons(true);
+}
 
-void WindowMonitorDisplays::monitoringStopped() {}
+void WindowMonitorDisplays::monitoringStopped() {
+    if (trayIcon) {
+        trayIcon->setCycleIcons(false);
+        trayIcon->setIconIndex(0);
+    }
+}
 
 }  // namespace zazirev

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/clipboard_monitor.h"
+#include "desktop/tray_icon.h"
 
 namespace zazirev {
 
@@ -9,6 +10,8 @@ namespace zazirev {
 // expects of it.
 class WindowMonitorDisplays final : public MonitorDisplays {
 public:
+    TTrayIcon* trayIcon = nullptr;  // animates while monitoring, still on its first image after
+
     void monitoringStarting() override;
     void monitoringStarted() override;
     void monitoringStopped() override;
