@@ -94,6 +94,7 @@ int measure(Editor& editor, const QByteArray& bytes, const char* name) {
         editor.SetBytes(bytes);  // as a category file is loaded
     else
         editor.SetText(text);
+    const double setMs = double(timer.nsecsElapsed()) / 1e6;
     editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
     paint(editor);
     const double loadMs = double(timer.nsecsElapsed()) / 1e6;
@@ -128,9 +129,10 @@ int measure(Editor& editor, const QByteArray& bytes, const char* name) {
             paint(editor);
         });
     std::printf(
-        "%-34s load+paint %8.1f ms | RSS shown %6ld KiB (+%6ld) | type %6.2f ms | undo "
+        "%-30s load %6.1f ms, with first paint %6.1f ms | RSS shown %6ld KiB (+%6ld) | type %6.2f "
+        "ms | undo "
         "%6.2f ms | append 1 KB %6.3f ms, with repaint %6.2f ms\n",
-        name, loadMs, shownKb, shownKb - baseKb, typeMs, undoMs, appendMs, appendPaintMs);
+        name, setMs, loadMs, shownKb, shownKb - baseKb, typeMs, undoMs, appendMs, appendPaintMs);
     return 0;
 }
 

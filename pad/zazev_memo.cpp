@@ -169,8 +169,7 @@ void TZazevMemo::SetBytes(QByteArrayView bytes) {
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_GOTOPOS, 0L);
-    lines_.reset(Bytes());
-    SendScintilla(SCI_SETSAVEPOINT);
+    linesStale_ = true;  // indexed when first asked for: a load need not wait for it
 }
 
 void TZazevMemo::Clear() {
@@ -218,8 +217,9 @@ const CrLfLineIndex& TZazevMemo::lines() const {
     // The index is valid at the save point, which is set whenever it is made: every edit of
     // the user's leaves that point, and undo or redo back to it bring back the very text it
     // was made for. The pad's own edits (loads, captures) keep it up to date themselves.
-    if (SendScintilla(SCI_GETMODIFY)) {
+    if (linesStale_ || SendScintilla(SCI_GETMODIFY)) {
         lines_.reset(Bytes());
+        linesStale_ = false;
         SendScintilla(SCI_SETSAVEPOINT);
     }
     return lines_;

@@ -114,6 +114,7 @@ private:
     bool showsEnd() const;
 
     mutable CrLfLineIndex lines_;
+    mutable bool linesStale_ = false;
     std::function<bool()> pasteAvailable_;
 };
 
