@@ -20,6 +20,10 @@ QString visibleWindows();
 void requestClose(uint32_t window);
 // Focuses the window and types a key (xdotool key names: "Return", "F9").
 void pressKey(uint32_t window, const QString& key);
+// Clicks the left button at a point of the window (window coordinates).
+void clickAt(uint32_t window, int x, int y);
+// Focuses the window and types the text as key presses.
+void typeText(uint32_t window, const QString& text);
 // How many visible windows have a name that matches.
 int countWindows(const QString& namePattern);
 // The window that has the keyboard focus, or the top-level window that holds it.
