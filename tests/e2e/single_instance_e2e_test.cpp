@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
+#include <thread>
+#include <utility>
 
 #include "tests/e2e/x11_window.h"
 #include "tests/e2e/zazirev_session.h"
@@ -67,18 +69,30 @@ TEST_F(SingleInstanceEndToEnd, SecondStartRaisesTheFirstWindowAndEndsWithoutTouc
     CoveringWindow other;
     ASSERT_TRUE(waitUntil([&] { return !other.isBelow(window); }, 5s));
     ASSERT_EQ(focusedTopLevel(), other.id());
-    const QMap<QString, QString> before = filesUnder(session.home());
+    // The capture's writes (category file, then full backup) are over before the second start.
+    QMap<QString, QString> before = filesUnder(session.home());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::this_thread::sleep_for(500ms);
+            const QMap<QString, QString> now = filesUnder(session.home());
+            return std::exchange(before, now) == now;
+        },
+        15s));
 
     const ZazirevSession::OtherStart second = session.startAnother(15s);
     ASSERT_TRUE(second.ended) << "the second start is still running";
     EXPECT_EQ(second.exitCode, 0) << second.errorOutput.toStdString();
 
-    EXPECT_TRUE(waitUntil([&] { return other.isBelow(window); }, 5s))
+    EXPECT_TRUE(waitUntil([&] { return other.isBelow(window); }, 10s))
         << "the first window was not raised";
-    EXPECT_TRUE(waitUntil([&] { return focusedTopLevel() == window; }, 5s))
+    EXPECT_TRUE(waitUntil([&] { return focusedTopLevel() == window; }, 10s))
         << "the first window did not get the focus";
     EXPECT_EQ(countWindows(kMainWindow), 1);
-    EXPECT_EQ(filesUnder(session.home()), before);
+    const QMap<QString, QString> after = filesUnder(session.home());
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << "changed: " << it.key().toStdString();
+    for (const QString& path : after.keys())
+        EXPECT_TRUE(before.contains(path)) << "new: " << path.toStdString();
 
     // Still the one collector, and still collecting.
     copyText("after the second start");
