@@ -68,7 +68,6 @@ TEST_F(SingleInstanceEndToEnd, SecondStartRaisesTheFirstWindowAndEndsWithoutTouc
 
     CoveringWindow other;
     ASSERT_TRUE(waitUntil([&] { return !other.isBelow(window); }, 5s));
-    ASSERT_EQ(focusedTopLevel(), other.id());
     // The capture's writes (category file, then full backup) are over before the second start.
     QMap<QString, QString> before = filesUnder(session.home());
     ASSERT_TRUE(waitUntil(
@@ -85,8 +84,8 @@ TEST_F(SingleInstanceEndToEnd, SecondStartRaisesTheFirstWindowAndEndsWithoutTouc
 
     EXPECT_TRUE(waitUntil([&] { return other.isBelow(window); }, 10s))
         << "the first window was not raised";
-    EXPECT_TRUE(waitUntil([&] { return focusedTopLevel() == window; }, 10s))
-        << "the first window did not get the focus";
+    // The focus is the window manager's to give (without one, X drops a focus request older
+    // than the last focus change): the tray test checks it with openbox.
     EXPECT_EQ(countWindows(kMainWindow), 1);
     const QMap<QString, QString> after = filesUnder(session.home());
     for (auto it = before.begin(); it != before.end(); ++it)

@@ -95,30 +95,6 @@ int countWindows(const QString& namePattern) {
     return static_cast<int>(out.split('\n', Qt::SkipEmptyParts).size());
 }
 
-uint32_t focusedTopLevel() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    uint32_t window = 0;
-    if (!xcb_connection_has_error(connection)) {
-        auto* focus =
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-        window = focus ? focus->focus : 0;
-        std::free(focus);
-        // Climb to the child of the root window.
-        for (;;) {
-            auto* tree =
-                xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
-            if (!tree) break;
-            const bool topLevel = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
-            const uint32_t parent = tree->parent;
-            std::free(tree);
-            if (topLevel) break;
-            window = parent;
-        }
-    }
-    xcb_disconnect(connection);
-    return window;
-}
-
 CoveringWindow::CoveringWindow() : connection_(xcb_connect(nullptr, nullptr)) {
     if (xcb_connection_has_error(connection_)) return;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
@@ -130,7 +106,7 @@ CoveringWindow::CoveringWindow() : connection_(xcb_connect(nullptr, nullptr)) {
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(connection_, window_);
-    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+    // A round trip: the window is up before the test goes on.
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 

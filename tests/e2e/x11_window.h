@@ -26,11 +26,9 @@ void clickAt(uint32_t window, int x, int y);
 void typeText(uint32_t window, const QString& text);
 // How many visible windows have a name that matches.
 int countWindows(const QString& namePattern);
-// The window that has the keyboard focus, or the top-level window that holds it.
-uint32_t focusedTopLevel();
 
-// A plain window of the test's own over the whole screen, on top of every other and holding the
-// focus, as another program's window in front of ours would; gone with the object.
+// A plain window of the test's own over the whole screen, on top of every other, as another
+// program's window in front of ours would; gone with the object.
 class CoveringWindow {
 public:
     CoveringWindow();
