@@ -93,6 +93,7 @@ void TLedScanner::SetAlign(TAlign value) {
 }
 
 void TLedScanner::TimerTick() {
+    ensureLayout();
     runner_.MoveLed(FScanMode, FHowManyLeds);
     const int lit = runner_.litLed(FHowManyLeds);
     if (lit == shownLit_) return;
@@ -119,6 +120,17 @@ void TLedScanner::relayout() {
     if (layout_.size != size()) resize(layout_.size);
 }
 
+void TLedScanner::ensureLayout() {
+    if (layout_.size == size()) return;
+    shownLit_ = 0;
+    relayout();
+}
+
+const LedLayout& TLedScanner::layout() {
+    ensureLayout();
+    return layout_;
+}
+
 LedScannerLook TLedScanner::look() const {
     const QPalette& p = palette();
     const LedColorPair colors = LedColors(FScanColor);
@@ -133,6 +145,7 @@ LedScannerLook TLedScanner::look() const {
 }
 
 void TLedScanner::paintEvent(QPaintEvent* event) {
+    ensureLayout();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     PaintLedScanner(painter, layout_, look(), shownLit_);
@@ -140,8 +153,7 @@ void TLedScanner::paintEvent(QPaintEvent* event) {
 
 void TLedScanner::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    relayout();
-    shownLit_ = 0;
+    ensureLayout();
 }
 
 void TLedScanner::changeEvent(QEvent* event) {

@@ -52,7 +52,7 @@ public:
 
     // The stepping state and the geometry the control draws with.
     const LedRunner& runner() const { return runner_; }
-    const LedLayout& layout() const { return layout_; }
+    const LedLayout& layout();
     // The LED the surface shows lit, 0 for none.
     int shownLit() const { return shownLit_; }
     bool hasScanTimer() const { return ScanTimer != nullptr; }
@@ -70,6 +70,9 @@ private:
     // The full redraw: the row laid out again (taking the size it asks for) and all LEDs dark.
     void RedrawAll();
     void relayout();
+    // Lays the row out again when the size changed since (a hidden widget gets no resize
+    // events); the row then shows all LEDs dark, as after any full redraw.
+    void ensureLayout();
     LedScannerLook look() const;
     void applyTimerInterval();
 
