@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ struct TableCase {
     int shift, rotation;
     std::vector<std::pair<int, QRgb>> entries;
 };
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColorTableShape : public ::testing::TestWithParam<TableCase> {};
 
@@ -136,6 +140,9 @@ struct PatternCase {
     QSize size;
     std::vector<std::pair<QPoint, int>> entries;  // pixel and the table entry it shows
 };
+void PrintTo(const PatternCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Pattern : public ::testing::TestWithParam<PatternCase> {};
 

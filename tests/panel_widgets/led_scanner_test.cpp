@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct StepCase {
     int leds;
     std::vector<int> lit;  // LED lit after each tick from LedPos 1, LedWay true; 0 = none
 };
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Stepping : public ::testing::TestWithParam<StepCase> {};
 
@@ -127,6 +131,9 @@ struct LayoutCase {
     QSize expectedSize;
     int border, ledW, ledH;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Geometry : public ::testing::TestWithParam<LayoutCase> {};
 
