@@ -50,9 +50,9 @@ int LedRunner::litLed(int howManyLeds) const {
     return LedPos >= 1 && LedPos <= howManyLeds ? LedPos : 0;
 }
 
-std::uint8_t CalcBorder(const LedBevels& bevels) {
+int CalcBorder(const LedBevels& bevels) {
     const int drawn = (bevels.inner != bvNone) + (bevels.outer != bvNone);
-    return static_cast<std::uint8_t>(drawn * bevels.width);
+    return drawn * bevels.width;
 }
 
 QRect LedLayout::ledRect(int i) const {

@@ -45,8 +45,9 @@ struct LedBevels {
     TBevelCut outer = bvRaised;
     std::uint8_t width = 1;
 };
-// Total bevel thickness in pixels.
-std::uint8_t CalcBorder(const LedBevels& bevels);
+// Total bevel thickness in pixels. Two bevels can be up to 510 pixels thick together, so the sum
+// is kept whole rather than wrapped to 8 bits.
+int CalcBorder(const LedBevels& bevels);
 
 // Where the LEDs of one row lie.
 struct LedLayout {
