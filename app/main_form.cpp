@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QStatusBar>
 #include <exception>
 
@@ -19,6 +20,7 @@
 #include "desktop/unexpected_error.h"
 #include "storage/category_manager.h"
 #include "storage/settings_io.h"
+#include "widgets/about_box.h"
 
 Q_LOGGING_CATEGORY(lcApp, "zazirev.app", QtWarningMsg)
 
@@ -231,7 +233,11 @@ void TMainForm::mnuExitClick() {
 }
 
 void TMainForm::mnuAboutClick() {
-    ZazevTPU::ShowInfoMessage(QStringLiteral("Zazirev %1").arg(QStringLiteral(ZAZIREV_VERSION)));
+    // Made anew for each showing. Whatever runs in the nested loop may delete the dialog (its
+    // owner going away does), so it is held through a guarded pointer, as QDialog::exec advises.
+    QPointer<TAboutBox> box = new TAboutBox(this);
+    box->exec();
+    delete box;
 }
 
 void TMainForm::btnDesktopShortcutClick() {

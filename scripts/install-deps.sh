@@ -9,6 +9,7 @@ packages=(
   libasound2-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xfixes0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xsel x11-utils xdotool sox imagemagick
+  libjpeg-turbo-progs
 )
 
 missing=()
