@@ -1,6 +1,7 @@
 #include <QGuiApplication>
 
 #include "app/app_globals.h"
+#include "app/app_icon.h"
 #include "app/main_form.h"
 #include "app/termination_signals.h"
 #include "desktop/unexpected_error.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     zazirev::ZazirevApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zazirev"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZAZIREV_APP_ID));
+    QApplication::setWindowIcon(zazirev::ApplicationIcon());
 
     const zazirev::AppGlobals globals = zazirev::InitGlobals();
     zazirev::TMainForm form(globals);

@@ -10,13 +10,19 @@
 #include <QStatusBar>
 #include <exception>
 
+#include "app/app_icon.h"
 #include "app/hint_look.h"
+#include "app/hint_mode.h"
+#include "app/hint_tracker.h"
+#include "app/window_opacity.h"
 #include "capture/capture_pipeline.h"
 #include "capture/clipboard_monitor.h"
 #include "capture/qt_clipboard.h"
 #include "capture/viewer_chain.h"
+#include "desktop/autostart.h"
 #include "desktop/help_links.h"
 #include "desktop/messages.h"
+#include "desktop/shell_link.h"
 #include "desktop/unexpected_error.h"
 #include "storage/category_manager.h"
 #include "storage/settings_io.h"
@@ -59,7 +65,11 @@ TMainForm::~TMainForm() {
 // Start-up and shutdown
 
 void TMainForm::FormCreate() {
+    setWindowIcon(ApplicationIcon());
     // The page control and the pad group fill their parents through their layouts.
+    // CanShowHint handles the application's hint event.
+    hints_ = std::make_unique<HintTracker>(kHintProperty);
+    connect(hints_.get(), &HintTracker::hintChanged, this, &TMainForm::CanShowHint);
     ui.SaveDialog->setDirectory(globals_.documentsFolder);
 
     clipboard_ = CreateSystemClipboard();
@@ -108,6 +118,9 @@ void TMainForm::InitAfterCreate() {
     runStep("SelectFirstCategory", [this] { categories_->SelectFirstCategory(); });
     runStep("LoadINIFile", [this] { LoadINIFile(); });
     runStep("ApplyHintLook", [] { ApplyHintLook(); });
+    // The loaded values take effect whatever they are, also when equal to the design's.
+    runStep("spnHideHintChange", [this] { spnHideHintChange(); });
+    runStep("spnOpacityChange", [this] { spnOpacityChange(); });
     // Loading never creates the settings file; it is first written at shutdown.
     const bool firstRun = !QFileInfo::exists(globals_.settingsFilePath);
     if (firstRun) {
@@ -241,7 +254,35 @@ void TMainForm::mnuAboutClick() {
 }
 
 void TMainForm::btnDesktopShortcutClick() {
-    // The desktop launcher is made here once the desktop-integration layer provides it.
+    ZazevTPU::CreateShortcutToSelf(QStringLiteral("Zazirev"), true);
+}
+
+void TMainForm::chkAutoStartUpClick() {
+    ZazevTPU::SetAutoStart(ui.chkAutoStartUp->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface options
+
+void TMainForm::CanShowHint() {
+    const HintMode mode = ui.radHintsOff->isChecked()       ? HintMode::Off
+                          : ui.radHintsStatBar->isChecked() ? HintMode::StatusBar
+                                                            : HintMode::Tooltips;
+    const HintEffect effect = HintEffectOf(mode, hints_->currentHint());
+    SetTooltipsEnabled(effect.tooltipsOn);
+    if (effect.statusText) ui.StatBar->showMessage(OneLineHint(*effect.statusText));
+}
+
+void TMainForm::spnHideHintChange() {
+    SetHintHidePause(ui.spnHideHint->value());
+}
+
+void TMainForm::spnOpacityChange() {
+    ApplyWindowOpacity(this, ui.spnOpacity->value());
+}
+
+void TMainForm::chkDuplicateBipClick() {
+    if (ui.chkDuplicateBip->isChecked()) ui.chkSounds->setChecked(false);
 }
 
 void TMainForm::mnuManualClick() {
@@ -280,6 +321,10 @@ void TMainForm::connectHandlers() {
     connect(ui.mnuCompanyPage, &QAction::triggered, this, &TMainForm::mnuCompanyPageClick);
     connect(ui.mnuUpdates, &QAction::triggered, this, &TMainForm::mnuUpdatesClick);
     connect(ui.grpAuto, &ClickableGroupBox::clicked, this, &TMainForm::grpAutoClick);
+    connect(ui.chkAutoStartUp, &QCheckBox::toggled, this, &TMainForm::chkAutoStartUpClick);
+    connect(ui.chkDuplicateBip, &QCheckBox::toggled, this, &TMainForm::chkDuplicateBipClick);
+    connect(ui.spnHideHint, &TSpinEdit::changed, this, &TMainForm::spnHideHintChange);
+    connect(ui.spnOpacity, &TSpinEdit::changed, this, &TMainForm::spnOpacityChange);
 }
 
 }  // namespace zazirev

@@ -14,6 +14,7 @@ class QLabel;
 namespace zazirev {
 
 class CapturePipeline;
+class HintTracker;
 class CategoryManager;
 class ClipboardMonitor;
 class SettingsSession;
@@ -61,6 +62,13 @@ public:
     void mnuExitClick();
     void mnuAboutClick();
     void btnDesktopShortcutClick();
+    void chkAutoStartUpClick();
+
+    // Interface options.
+    void CanShowHint();
+    void spnHideHintChange();
+    void spnOpacityChange();
+    void chkDuplicateBipClick();
 
     // Help menu.
     void mnuManualClick();
@@ -90,6 +98,7 @@ private:
     std::unique_ptr<ClipboardMonitor> monitor_;
     std::unique_ptr<CategoryManager> categories_;
     std::unique_ptr<SettingsSession> settings_;
+    std::unique_ptr<HintTracker> hints_;
 };
 
 }  // namespace zazirev

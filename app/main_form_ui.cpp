@@ -15,7 +15,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -28,6 +27,7 @@
 #include "desktop/help_links.h"
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
+#include "widgets/spin_edit.h"
 
 namespace zazirev {
 
@@ -117,12 +117,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, QRect g
     return l;
 }
 
-QSpinBox* spinEdit(QWidget* parent, const char* name, int min, int max, int step, int value,
-                   QRect geometry) {
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    s->setSingleStep(step);
-    s->setValue(value);
+TSpinEdit* spinEdit(QWidget* parent, const char* name, int min, int max, int step, int value,
+                    QRect geometry) {
+    auto* s = named(new TSpinEdit(min, max, step, value, parent), name);
     s->setGeometry(geometry);
     return s;
 }

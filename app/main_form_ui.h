@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QString>
 #include <QTabWidget>
@@ -25,6 +24,7 @@
 #include "pad/zazev_memo.h"
 #include "widgets/gradient.h"
 #include "widgets/led_scanner.h"
+#include "widgets/spin_edit.h"
 
 namespace zazirev {
 
@@ -82,14 +82,14 @@ struct MainFormUi {
     QGroupBox* grpInterface = nullptr;
     QCheckBox* chkTrayIcon = nullptr;
     QLabel* Label1 = nullptr;
-    QSpinBox* spnOpacity = nullptr;
+    TSpinEdit* spnOpacity = nullptr;
     QGroupBox* GroupHelp = nullptr;
     QRadioButton* radHintsOff = nullptr;
     QRadioButton* radHintsTooltips = nullptr;
     QRadioButton* radHintsStatBar = nullptr;
     QButtonGroup* hintModeGroup = nullptr;  // the three radio buttons, exclusive
     QLabel* lblHintHide = nullptr;
-    QSpinBox* spnHideHint = nullptr;
+    TSpinEdit* spnHideHint = nullptr;
 
     // "Categories" page.
     QWidget* tabCategories = nullptr;

@@ -10,5 +10,5 @@ zazirev_subsystem(zazirev_app_ui
   ${CMAKE_CURRENT_LIST_DIR}/panel_splitter.h
   ${CMAKE_CURRENT_LIST_DIR}/ui_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_widgets.h)
-target_link_libraries(zazirev_app_ui PUBLIC zazirev_pad zazirev_desktop Qt6::Widgets)
+target_link_libraries(zazirev_app_ui PUBLIC zazirev_pad zazirev_desktop zazirev_spin_edit Qt6::Widgets)
 target_link_libraries(zazirev_app_ui PUBLIC zazirev_panel_widgets)

@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xsel x11-utils xdotool sox imagemagick
   libjpeg-turbo-progs
+  libqt6svg6 libglib2.0-bin
 )
 
 missing=()

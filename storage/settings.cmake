@@ -6,4 +6,4 @@ zazirev_subsystem(zazirev_settings
   settings_table.cpp settings_table.h
   settings_io.cpp settings_io.h
   settings_log.h)
-target_link_libraries(zazirev_settings PUBLIC zazirev_storage zazirev_pad Qt6::Widgets)
+target_link_libraries(zazirev_settings PUBLIC zazirev_storage zazirev_pad zazirev_spin_edit Qt6::Widgets)

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +15,7 @@
 #include "storage/settings_log.h"
 #include "storage/settings_table.h"
 #include "storage/text_file.h"
+#include "widgets/spin_edit.h"
 
 namespace zazirev {
 
@@ -51,10 +51,8 @@ void setButtonChecked(QAbstractButton* button, bool checked) {
 
 // The value the spin edit shows: its text as a whole number within the range, or the minimum
 // when the text is not one.
-int spinValue(const QSpinBox* spin) {
-    bool ok = false;
-    const int value = spin->locale().toInt(spin->cleanText(), &ok);
-    return ok ? std::clamp(value, spin->minimum(), spin->maximum()) : spin->minimum();
+int spinValue(const TSpinEdit* spin) {
+    return spin->boundedValue();
 }
 
 // ReadTextFile returns the empty text both for a file that holds nothing (or only the byte-order

@@ -9,21 +9,21 @@
 
 class QAbstractButton;
 class QCheckBox;
-class QSpinBox;
 class QTabWidget;
 class QWidget;
 
 namespace zazirev {
 
 class ExactTextEdit;
+class TSpinEdit;
 
 // The window's controls whose state the settings file keeps. The window owns them all.
 struct SettingsControls {
     QWidget* window = nullptr;
     QTabWidget* PageControl = nullptr;
     ExactTextEdit* mmoSeparator = nullptr;
-    QSpinBox* spnHideHint = nullptr;
-    QSpinBox* spnOpacity = nullptr;
+    TSpinEdit* spnHideHint = nullptr;
+    TSpinEdit* spnOpacity = nullptr;
     QWidget* pnlLeft = nullptr;
     QCheckBox* chkAutoMonitor = nullptr;
     // The check box or radio button with this object name (chkTrayIcon, radHintsOff, chkBackup...).
@@ -55,8 +55,8 @@ public:
 
     // Never fails and never creates the settings file. Check boxes and radio buttons are set with
     // setChecked, so their toggled handlers run when the state changes, except chkAutoMonitor's
-    // (its signals are blocked while it is set). The spin edits' valueChanged runs only when the
-    // value changes: the window applies the hide pause and opacity after loading in any case.
+    // (its signals are blocked while it is set). The spin edits' changed runs only when the
+    // text changes: the window applies the hide pause and opacity after loading in any case.
     void LoadSettings(const SettingsControls& controls);
 
     // Writes every key and then the separator file. Throws SettingsWriteError when a key cannot

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -223,15 +222,15 @@ TEST_F(MainFormUiTest, ControlsHaveTheirKindCaptionHintAndInitialState) {
 
 TEST_F(MainFormUiTest, SpinEditsPagesMemosAndWindowStartAsDesigned) {
     struct Spin {
-        QSpinBox* spin;
+        TSpinEdit* spin;
         int min, max, step, value;
     };
     for (const Spin& s :
          {Spin{ui.spnOpacity, 30, 255, 3, 199}, Spin{ui.spnHideHint, 800, 20000, 100, 4000}}) {
         SCOPED_TRACE(s.spin->objectName().toStdString());
-        EXPECT_EQ(s.spin->minimum(), s.min);
-        EXPECT_EQ(s.spin->maximum(), s.max);
-        EXPECT_EQ(s.spin->singleStep(), s.step);
+        EXPECT_EQ(s.spin->minValue(), s.min);
+        EXPECT_EQ(s.spin->maxValue(), s.max);
+        EXPECT_EQ(s.spin->increment(), s.step);
         EXPECT_EQ(s.spin->value(), s.value);
     }
 

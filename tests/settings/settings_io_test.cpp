@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -21,6 +20,7 @@
 
 #include "pad/exact_text_edit.h"
 #include "temp_settings_dir.h"
+#include "widgets/spin_edit.h"
 
 using namespace zazirev;
 
@@ -100,20 +100,16 @@ public:
     QTabWidget* pages;
     QWidget* panel;
     ExactTextEdit* separator;
-    QSpinBox* hideHint;
-    QSpinBox* opacity;
+    TSpinEdit* hideHint;
+    TSpinEdit* opacity;
     QCheckBox* autoMonitor;
     std::map<QString, QAbstractButton*> buttons;
     QStringList toggled;  // every toggled signal, by control name
     int panelWidthSet = -1;
 
 private:
-    static QSpinBox* spin(QWidget* parent, int min, int max, int step, int value) {
-        auto* box = new QSpinBox(parent);
-        box->setRange(min, max);
-        box->setSingleStep(step);
-        box->setValue(value);
-        return box;
+    static TSpinEdit* spin(QWidget* parent, int min, int max, int step, int value) {
+        return new TSpinEdit(min, max, step, value, parent);
     }
     void add(const char* name, QAbstractButton* button) {
         button->setObjectName(QLatin1String(name));
