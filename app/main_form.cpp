@@ -97,6 +97,7 @@ void TMainForm::FormCreate() {
                         ui.chkMonitorWarn},
         *clipboard_, *chain_, [this](const QString& text) { ColectClipboardData(text); },
         &monitorDisplays_);
+    monitorDisplays_.trayIcon = ui.TrayIcon;
 
     missedLabel_ = new QLabel(ui.StatBar);
     missedLabel_->setToolTip(
@@ -241,8 +242,16 @@ void TMainForm::grpAutoClick() {
 }
 
 void TMainForm::mnuExitClick() {
-    // The tray icon gives the window its taskbar button back here once it exists.
+    ui.TrayIcon->PutIconOnlyInTask();
     close();
+}
+
+void TMainForm::chkTrayIconClick() {
+    ui.TrayIcon->setMinimizeToTray(ui.chkTrayIcon->isChecked());
+}
+
+void TMainForm::TrayIconClick() {
+    ui.TrayIcon->PutIconOnlyInTask();
 }
 
 void TMainForm::mnuAboutClick() {
@@ -325,6 +334,8 @@ void TMainForm::connectHandlers() {
     connect(ui.chkDuplicateBip, &QCheckBox::toggled, this, &TMainForm::chkDuplicateBipClick);
     connect(ui.spnHideHint, &TSpinEdit::changed, this, &TMainForm::spnHideHintChange);
     connect(ui.spnOpacity, &TSpinEdit::changed, this, &TMainForm::spnOpacityChange);
+    connect(ui.chkTrayIcon, &QCheckBox::toggled, this, &TMainForm::chkTrayIconClick);
+    ui.TrayIcon->OnClick = [this](TTrayIcon*) { TrayIconClick(); };
 }
 
 }  // namespace zazirev

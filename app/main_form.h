@@ -69,6 +69,8 @@ public:
     void spnHideHintChange();
     void spnOpacityChange();
     void chkDuplicateBipClick();
+    void chkTrayIconClick();
+    void TrayIconClick();
 
     // Help menu.
     void mnuManualClick();

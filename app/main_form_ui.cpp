@@ -38,6 +38,9 @@ namespace {
 constexpr QSize kPageDesignSize(634, 669);
 constexpr int kLeftPanelDesignWidth = 166;
 constexpr QSize kClientSize(642, 714);
+// The tray icon's animation: a clipboard filling with text.
+constexpr int kTrayFrames = 8;
+constexpr quint32 kTrayFrameMs = 110;
 constexpr QPoint kWindowPosition(287, 207);
 constexpr int kSplitterWidth = 2;
 constexpr int kStatusBarHeight = 17;
@@ -233,6 +236,16 @@ void buildMenus(QMainWindow* window, MainFormUi& ui) {
     ui.PopupMenu->addAction(ui.mnuClear = ui.actStop);
     ui.N3 = separator(ui.PopupMenu, "N3");
     ui.mnuExit = entry(window, ui.PopupMenu, "mnuExit", QStringLiteral("E&xit"));
+
+    ui.imgList = named(new TImageList(window), "imgList");
+    for (int frame = 0; frame < kTrayFrames; ++frame)
+        ui.imgList->add(QIcon(QStringLiteral(":/tray/frame%1.png").arg(frame)));
+    ui.TrayIcon = named(new TTrayIcon(window), "TrayIcon");
+    ui.TrayIcon->setIconList(ui.imgList);
+    ui.TrayIcon->setCycleInterval(kTrayFrameMs);
+    ui.TrayIcon->setIcon(ui.imgList->image(0));
+    ui.TrayIcon->setIconIndex(0);
+    ui.TrayIcon->setPopupMenu(ui.PopupMenu);
 }
 
 void buildLeftPanel(MainFormUi& ui) {

@@ -20,6 +20,8 @@
 #include "app/default_button.h"
 #include "app/panel_splitter.h"
 #include "app/ui_widgets.h"
+#include "desktop/image_list.h"
+#include "desktop/tray_icon.h"
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
 #include "widgets/gradient.h"
@@ -134,6 +136,10 @@ struct MainFormUi {
     QAction* mnuClear = nullptr;  // actStop
     QAction* N3 = nullptr;
     QAction* mnuExit = nullptr;
+
+    // The notification-area icon and its eight animation frames.
+    TImageList* imgList = nullptr;
+    TTrayIcon* TrayIcon = nullptr;
 
     QFileDialog* SaveDialog = nullptr;       // its folder is set by the window
     DefaultButton* defaultButton = nullptr;  // Enter runs btnMonitor

@@ -14,7 +14,9 @@ void WindowMonitorDisplays::monitoringStarting() {
     }
 }
 
-void WindowMonitorDisplays::monitoringStarted() {}
+void WindowMonitorDisplays::monitoringStarted() {
+    if (trayIcon) trayIcon->setCycleIcons(true);
+}
 
 void WindowMonitorDisplays::monitoringStopped() {
     // The colour scheme redraws the row dark before the timer stops, so no LED stays lit.
@@ -22,6 +24,10 @@ void WindowMonitorDisplays::monitoringStopped() {
         Scanner->SetColor(RGB(255, 0, 0));
         Scanner->SetScanColor(scRed);
         Scanner->SetScanning(false);
+    }
+    if (trayIcon) {
+        trayIcon->setCycleIcons(false);
+        trayIcon->setIconIndex(0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/clipboard_monitor.h"
+#include "desktop/tray_icon.h"
 
 namespace zazirev {
 
@@ -11,11 +12,12 @@ class TLedScanner;
 // expects of it.
 class WindowMonitorDisplays final : public MonitorDisplays {
 public:
+    TTrayIcon* trayIcon = nullptr;   // animates while monitoring, still on its first image after
+    TLedScanner* Scanner = nullptr;  // a running green light while monitoring, still red after
+
     void monitoringStarting() override;
     void monitoringStarted() override;
     void monitoringStopped() override;
-
-    TLedScanner* Scanner = nullptr;
 };
 
 }  // namespace zazirev

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
   libasound2-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xfixes0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xclip xsel x11-utils xdotool sox imagemagick
+  xvfb xauth xclip xsel x11-utils xdotool sox imagemagick openbox trayer
   libjpeg-turbo-progs
   libqt6svg6 libglib2.0-bin
 )
