@@ -49,6 +49,14 @@ void runStep(const char* name, Step&& step) {
     }
 }
 
+// Messages that cannot be shown, with no display left to show them on.
+class LoggedMessages final : public MessagePresenter {
+public:
+    void present(MessageKind, const QString& caption, const QString& text) override {
+        qCWarning(lcApp).noquote() << caption << ":" << text;
+    }
+};
+
 }  // namespace
 
 TMainForm::TMainForm(const AppGlobals& globals, QWidget* parent)
@@ -127,6 +135,8 @@ void TMainForm::InitAfterCreate() {
     if (firstRun) {
         runStep("btnDesktopShortcutClick", [this] { btnDesktopShortcutClick(); });
         ZazevTPU::ShowPlainMessage(kWelcomeText);
+        // A termination signal while the box was up has saved everything; nothing may start.
+        if (exitSaved_) return;
     }
     runStep("chkAutoMonitorClick", [this] { chkAutoMonitorClick(); });
 }
@@ -141,6 +151,20 @@ void TMainForm::SaveBeforeExit() {
     runStep("actSaveExecute", [this] { actSaveExecute(); });
     runStep("ButtonCLEARClick", [this] { ButtonCLEARClick(); });
     qCInfo(lcApp) << "saved";
+}
+
+void TMainForm::CommitData() {
+    if (exitSaved_) return;
+    qCInfo(lcApp) << "session commit: saving and going on";
+    runStep("SaveINIFile", [this] { SaveINIFile(); });
+    runStep("actSaveExecute", [this] { actSaveExecute(); });
+}
+
+void TMainForm::SaveBeforeExitWithoutDisplay() {
+    qCWarning(lcApp) << "the display connection is gone; saving before the process ends";
+    LoggedMessages logged;
+    const ScopedMessagePresenter toLog(logged);
+    SaveBeforeExit();
 }
 
 void TMainForm::FormClose() {

@@ -36,6 +36,12 @@ public:
     void InitAfterCreate();
     void SaveBeforeExit();
     void WMEndSession();
+    // A session manager's commit request, a checkpoint as often as the end: settings and the
+    // pad's files are saved, and the program goes on monitoring.
+    void CommitData();
+    // SaveBeforeExit when the display connection is gone: its messages go to the log.
+    void SaveBeforeExitWithoutDisplay();
+    bool IsExitSaved() const { return exitSaved_; }
 
     // Clipboard monitoring and the capture pipeline.
     void actMonitorExecute();

@@ -333,7 +333,6 @@ void buildMainPage(MainFormUi& ui) {
     ui.grpPad->setFont(boldFont(9));
     ui.mmoClipboard = named(new TZazevMemo(ui.grpPad), "mmoClipboard");
     ui.mmoClipboard->setFont(windowFont());
-    ui.mmoClipboard->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.mmoClipboard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.mmoClipboard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHint(ui.mmoClipboard, QStringLiteral("PAD\r\n(captured text)"), false);
@@ -525,7 +524,7 @@ void buildCategoriesPage(MainFormUi& ui) {
     ui.Label3->setWordWrap(true);
     placer->place(ui.Label3, QRect(8, 20, 345, 40), kTopSides);
 
-    ui.mmoCategories = named(new ExactTextEdit(ui.grpAutoList), "mmoCategories");
+    ui.mmoCategories = named(new CategoryListEdit(ui.grpAutoList), "mmoCategories");
     ui.mmoCategories->setFont(windowFont());
     ui.mmoCategories->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.mmoCategories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -609,6 +608,8 @@ void setupMainFormUi(QMainWindow* window, MainFormUi& ui) {
 
     // The client area excludes the menu bar, as on the desktop the window was designed for.
     window->resize(kClientSize.width(), kClientSize.height() + ui.MainMenu->sizeHint().height());
+    // Smaller than designed, the pages' anchored controls would be cut off.
+    window->setMinimumSize(window->size());
     window->move(kWindowPosition);
 }
 

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "pad/exact_text_edit.h"
+
 namespace zazirev {
 
 // A group box that reports a left click on its own free area. Clicks on child controls stay
@@ -31,6 +33,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// The category list: one category per line, lines split at CR LF. Pasted text gets CR LF for
+// each of its line breaks, so a lone LF or CR shows as the break it becomes on Apply.
+class CategoryListEdit : public ExactTextEdit {
+    Q_OBJECT
+public:
+    using ExactTextEdit::ExactTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 }  // namespace zazirev

@@ -46,6 +46,15 @@ public:
         result.hasOwner = result.hasText;
         return result;
     }
+    // Whether the clipboard holds text, from its list of formats alone: hasText, copyCount,
+    // hasOwner and overtaken as snapshot() gives them, text left empty, no content fetched.
+    // Throws ClipboardError.
+    virtual ClipboardSnapshot peek() {
+        ClipboardSnapshot result;
+        result.hasText = hasText();
+        result.hasOwner = result.hasText;
+        return result;
+    }
     // How many copies (new owners of the clipboard, any program, this one included) were made
     // since this object was created; the content present at creation counts as one.
     virtual quint64 copyCount() { return 0; }

@@ -72,28 +72,101 @@ bool ClipboardMonitor::IsMonitoring() const {
 
 void ClipboardMonitor::WMDrawClipboard() {
     // While we empty the clipboard ourselves there is nothing on it to take.
-    if (!clipboard_.changingItself()) takeChange();
+    if (!clipboard_.changingItself()) takeChanges();
     if (nextViewer_ != 0) chain_.SendDrawClipboard(nextViewer_);
 }
 
-void ClipboardMonitor::takeChange() {
-    // A copy whose owner did not answer was reported once; waiting for it again on every later
-    // notification would stop the event loop each time.
-    if (unansweredCopy_ != 0 && clipboard_.copyCount() == unansweredCopy_) return;
+// Marks the span of one read, during which the event loop may run.
+class ClipboardMonitor::ReadSpan {
+public:
+    explicit ReadSpan(ClipboardMonitor& monitor) : monitor_(monitor) {
+        monitor_.reading_ = true;
+        monitor_.changedDuringRead_ = false;
+    }
+    ~ReadSpan() { monitor_.reading_ = false; }
+    ReadSpan(const ReadSpan&) = delete;
+    ReadSpan& operator=(const ReadSpan&) = delete;
+
+private:
+    ClipboardMonitor& monitor_;
+};
+
+void ClipboardMonitor::takeChanges() {
+    // A read waits for a slow owner with the event loop running: a notification arriving then
+    // is held back, and taken once the read is over if the clipboard has moved on meanwhile.
+    if (reading_) {
+        changedDuringRead_ = true;
+        return;
+    }
+    for (;;) {
+        const quint64 copiesBefore = clipboard_.copyCount();
+        bool changedMeanwhile = false;
+        try {
+            changedMeanwhile = takeChange();
+        } catch (const ClipboardError& error) {
+            if (!changedDuringRead_ || clipboard_.copyCount() == copiesBefore) throw;
+            report(error);
+            changedMeanwhile = true;
+        }
+        if (!changedMeanwhile || !joined_ || clipboard_.copyCount() == copiesBefore) return;
+    }
+}
+
+bool ClipboardMonitor::takeChange() {
+    if (!IsMonitoring()) return announceChange();
     ClipboardSnapshot current;
+    bool changedMeanwhile = false;
     try {
+        const ReadSpan span(*this);
         current = clipboard_.snapshot();
-    } catch (const ClipboardError&) {
-        unansweredCopy_ = clipboard_.copyCount();
-        throw;
+        changedMeanwhile = changedDuringRead_;
+    } catch (const ClipboardError& error) {
+        if (!noteFailedRead()) throw;
+        // Reported when this copy's read failed first; its owner is still silent.
+        qCDebug(lcMonitor) << "the same copy failed again:" << error.what();
+        return changedDuringRead_;
     }
+    // Stopped, or left the chain at shutdown, while the read waited: the pad is not ours now.
+    if (!joined_ || !IsMonitoring()) return changedMeanwhile;
     // An overtaken read is left to the notification of the change that overtook it.
-    if (current.overtaken || !isNewCopy(current) || !current.hasText) return;
-    if (IsMonitoring()) {
-        collect_(current.text);
-    } else if (controls_.chkMonitorWarn->isChecked()) {
-        ZazevTPU::BeepTone(400, 20);
+    if (current.overtaken || !isNewCopy(current) || !current.hasText) return changedMeanwhile;
+    collect_(current.text);
+    return changedMeanwhile;
+}
+
+bool ClipboardMonitor::announceChange() {
+    // Nothing of the content is read while not monitoring: at most its list of formats, and
+    // only when a beep may follow. A copy made now is neither captured nor missed.
+    if (!controls_.chkMonitorWarn->isChecked()) {
+        lastHandledCopy_ = std::max(lastHandledCopy_, clipboard_.copyCount());
+        return false;
     }
+    ClipboardSnapshot current;
+    bool changedMeanwhile = false;
+    try {
+        const ReadSpan span(*this);
+        current = clipboard_.peek();
+        changedMeanwhile = changedDuringRead_;
+    } catch (const ClipboardError& error) {
+        // An owner that does not answer is worth no box when all at stake is a beep.
+        qCDebug(lcMonitor) << "no beep:" << error.what();
+        lastHandledCopy_ = std::max(lastHandledCopy_, clipboard_.copyCount());
+        return changedDuringRead_;
+    }
+    if (!joined_ || current.overtaken || !isNewCopy(current) || !current.hasText)
+        return changedMeanwhile;
+    ZazevTPU::BeepTone(400, 20);
+    return changedMeanwhile;
+}
+
+bool ClipboardMonitor::noteFailedRead() {
+    // Not a miss: the copy is read again at its next notification, if it is still there, and
+    // a newer copy replacing it is not counted as having overtaken it.
+    const quint64 copy = clipboard_.copyCount();
+    const bool again = copy != 0 && copy == retryCopy_;
+    lastHandledCopy_ = std::max(lastHandledCopy_, copy);
+    retryCopy_ = copy;
+    return again;
 }
 
 void ClipboardMonitor::WMChangeCBChain(ViewerHandle removed, ViewerHandle next) {
@@ -106,6 +179,11 @@ void ClipboardMonitor::WMChangeCBChain(ViewerHandle removed, ViewerHandle next) 
 
 bool ClipboardMonitor::isNewCopy(const ClipboardSnapshot& read) {
     if (read.copyCount == 0) return true;  // a clipboard that cannot tell copies apart
+    if (retryCopy_ != 0 && read.copyCount >= retryCopy_) {
+        const bool retried = read.copyCount == retryCopy_;
+        retryCopy_ = 0;
+        if (retried) return read.hasOwner;
+    }
     if (read.copyCount < lastHandledCopy_) return false;
     const quint64 unhandled = read.copyCount - lastHandledCopy_;
     lastHandledCopy_ = read.copyCount;
@@ -140,9 +218,20 @@ void ClipboardMonitor::actMonitorExecute() {
     } else {
         // What is on the clipboard becomes the first capture, even when it was captured before;
         // the notification of that copy, if still to come, then finds it handled.
-        const ClipboardSnapshot current = readCurrentCopy();
+        ClipboardSnapshot current;
+        bool changedMeanwhile = false;
+        try {
+            const ReadSpan span(*this);
+            current = readCurrentCopy();
+            changedMeanwhile = changedDuringRead_;
+        } catch (const ClipboardError&) {
+            noteFailedRead();
+            throw;
+        }
+        if (!joined_) return;  // shut down while the read waited
         lastHandledCopy_ = std::max(lastHandledCopy_, current.copyCount);
         collect_(current.hasText ? current.text : QString());
+        if (changedMeanwhile) takeChanges();
     }
     // A Stop from a nested event loop (a message box of the pipeline) has the last word.
     if (IsMonitoring()) displays_.monitoringStarted();

@@ -40,7 +40,10 @@ struct MonitorControls {
 // monitoring and beeps for it otherwise.
 //
 // Each copy is captured at most once: a notification that reads a copy already handled does
-// nothing. A copy replaced by a newer one before it could be read is counted in missedCount().
+// nothing. A copy made while monitoring and replaced by a newer one before it could be read is
+// counted in missedCount(); a copy whose read failed is not, and is read again at its next
+// notification (its failure is reported once). While not monitoring only the list of formats is
+// read, and only for the beep.
 //
 // The constructor connects actMonitor and actStop (triggered) and chkAutoMonitor (clicked) to
 // their handlers; the window must not connect them again. An exception leaving a handler that
@@ -95,7 +98,14 @@ private:
     void runReportingErrors(void (ClipboardMonitor::*handler)()) noexcept;
     void report(const std::exception& error) noexcept;
 
-    void takeChange();
+    class ReadSpan;
+    void takeChanges();
+    // One change; true when another notification came while its read waited.
+    bool takeChange();
+    // A change while not monitoring: the beep, when asked for and the copy offers text.
+    bool announceChange();
+    // True when the same copy had failed before.
+    bool noteFailedRead();
     // Takes note of the copy a read found; true when it is one not handled before.
     bool isNewCopy(const ClipboardSnapshot& read);
     ClipboardSnapshot readCurrentCopy();
@@ -112,8 +122,10 @@ private:
     bool joined_ = false;
     ViewerHandle nextViewer_ = 0;
     quint64 lastHandledCopy_ = 0;  // copies up to this number are captured, ignored or missed
-    quint64 unansweredCopy_ = 0;   // the copy whose read failed last, 0 for none
+    quint64 retryCopy_ = 0;        // the copy whose read failed last, 0 for none
     int missed_ = 0;
+    bool reading_ = false;            // a read is waiting, the event loop may run
+    bool changedDuringRead_ = false;  // a notification came meanwhile
 };
 
 }  // namespace zazirev

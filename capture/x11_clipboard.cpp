@@ -6,11 +6,13 @@
 
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QSocketNotifier>
 #include <QStringDecoder>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -27,6 +29,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcClipboard, "zazirev.clipboard", QtWarningMsg)
 
 const QByteArray kPasswordHintTarget = QByteArrayLiteral("x-kde-passwordManagerHint");
+
+// The whole read may take this many single-request bounds.
+constexpr int kRequestsPerRead = 5;
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -140,12 +145,15 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    ClipboardSnapshot readForeign();
+    // One read; without fetchText only whether there is text, from the list of formats.
+    ClipboardSnapshot readForeign(bool fetchText);
     // Brings the owner state up to date: a round trip, then every event it let in.
     void sync();
     void release();
     void throwIfBroken() const;
     const OwnerState& state() const { return state_; }
+    // A read is in progress (its wait runs the event loop).
+    bool busy() const { return reading_; }
 
 private:
     using EventFilter = std::function<bool(const xcb_generic_event_t*)>;
@@ -175,6 +183,7 @@ private:
     XcbPtr<xcb_generic_event_t> waitFor(const EventFilter& wanted,
                                         const std::function<bool()>& done,
                                         const QDeadlineTimer& deadline);
+    void waitTurningEventLoop(std::chrono::milliseconds timeout);
     XcbPtr<xcb_generic_event_t> waitForEvent(const EventFilter& wanted,
                                              const QDeadlineTimer& deadline) {
         return waitFor(wanted, {}, deadline);
@@ -204,16 +213,19 @@ private:
     void retire(xcb_atom_t property);
     void renameTransfers();
     Conversion conversionTo(xcb_atom_t target);
-    std::optional<Property> fetch(const Conversion& conversion, const QDeadlineTimer& deadline);
+    std::optional<Property> fetch(const Conversion& conversion);
     Property readProperty(xcb_atom_t property, bool remove);
-    QByteArray takeIncremental(const Conversion& conversion, const QDeadlineTimer& deadline);
+    QByteArray takeIncremental(const Conversion& conversion);
     std::vector<xcb_atom_t> atomList(const std::optional<Property>& list) const;
     std::optional<TextTarget> pickTextTarget(const std::vector<xcb_atom_t>& offered);
     QString decode(const TextTarget& target, const Property& property) const;
     xcb_timestamp_t serverTime();
     [[noreturn]] void timedOut(const char* step);
+    // The bound of one request: the request's own, within what is left of the whole read.
+    QDeadlineTimer requestDeadline() const;
 
-    std::chrono::milliseconds readTimeout_;
+    std::chrono::milliseconds readTimeout_;  // for one request
+    QDeadlineTimer readDeadline_;            // for the whole read in progress
     xcb_connection_t* conn_ = nullptr;
     xcb_window_t window_ = XCB_NONE;
     uint8_t xfixesEvent_ = 0;  // 0: no XFixes, owners are compared at each sync
@@ -388,9 +400,23 @@ XcbPtr<xcb_generic_event_t> X11Clipboard::Connection::waitFor(const EventFilter&
         xcb_flush(conn_);  // what handling the events asked for
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0) return nullptr;
-        pollfd fd{xcb_get_file_descriptor(conn_), POLLIN, 0};
-        ::poll(&fd, 1, static_cast<int>(remaining));
+        if (reading_) {
+            waitTurningEventLoop(std::chrono::milliseconds(remaining));
+        } else {
+            pollfd fd{xcb_get_file_descriptor(conn_), POLLIN, 0};
+            ::poll(&fd, 1, static_cast<int>(remaining));
+        }
     }
+}
+
+void X11Clipboard::Connection::waitTurningEventLoop(std::chrono::milliseconds timeout) {
+    // The window goes on taking input and timers while an owner takes its time. A clipboard
+    // notification meanwhile is the caller's to hold back; a nested read is refused (busy()).
+    QEventLoop loop;
+    QSocketNotifier readable(xcb_get_file_descriptor(conn_), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void X11Clipboard::Connection::renameTransfers() {
@@ -428,8 +454,7 @@ Property X11Clipboard::Connection::readProperty(xcb_atom_t property, bool remove
     return result;
 }
 
-QByteArray X11Clipboard::Connection::takeIncremental(const Conversion& conversion,
-                                                     const QDeadlineTimer& deadline) {
+QByteArray X11Clipboard::Connection::takeIncremental(const Conversion& conversion) {
     const xcb_atom_t property = conversion.property;
     QByteArray data;
     for (;;) {
@@ -440,7 +465,7 @@ QByteArray X11Clipboard::Connection::takeIncremental(const Conversion& conversio
                 return notify->window == window_ && notify->atom == property &&
                        notify->state == XCB_PROPERTY_NEW_VALUE;
             },
-            deadline);
+            requestDeadline());  // each piece within the bound of one request
         if (!event) {
             abandonIncremental(conversion);  // so that the owner can serve others again
             timedOut("incremental transfer");
@@ -495,6 +520,7 @@ void X11Clipboard::Connection::await(std::initializer_list<Conversion*> needed, 
 
 void X11Clipboard::Connection::endRead() {
     reading_ = false;
+    if (notifier_) notifier_->setEnabled(true);
     outstanding_.clear();
     if (!conn_ || xcb_connection_has_error(conn_)) return;
     deferredDeletes_.insert(deferredDeletes_.end(), pendingDeletes_.begin(), pendingDeletes_.end());
@@ -670,8 +696,7 @@ void X11Clipboard::Connection::retire(xcb_atom_t property) {
     }
 }
 
-std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conversion,
-                                                        const QDeadlineTimer& deadline) {
+std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conversion) {
     if (conversion.refused) return std::nullopt;  // the owner does not offer this target
     // Read without deleting: a deletion is what tells an INCR sender to go on, and xclip takes
     // the deletion of any property of ours for that signal. The properties are removed when the
@@ -679,7 +704,7 @@ std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conver
     Property property = readProperty(conversion.property, false);
     if (property.type == incr_) {
         xcb_delete_property(conn_, window_, conversion.property);
-        property.data = takeIncremental(conversion, deadline);
+        property.data = takeIncremental(conversion);
         property.type = conversion.target;
     }
     pendingDeletes_.push_back(conversion.property);
@@ -733,7 +758,7 @@ QString X11Clipboard::Connection::decode(const TextTarget& target, const Propert
     return decoder(property.data);
 }
 
-ClipboardSnapshot X11Clipboard::Connection::readForeign() {
+ClipboardSnapshot X11Clipboard::Connection::readForeign(bool fetchText) {
     throwIfBroken();
     ClipboardSnapshot result;
     if (!xfixesEvent_) {
@@ -745,26 +770,28 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
     std::vector<OwnerChange> changes;
     ChangeRecording recording(recording_, changes);
     ReadCleanup cleanup(*this);
-    const QDeadlineTimer deadline(readTimeout_);
+    // Each request has its own bound; the whole read a wider one, for an owner that answers
+    // every request slowly but does answer.
+    readDeadline_ = QDeadlineTimer(readTimeout_ * kRequestsPerRead);
     reading_ = true;
+    // Our events are the read's alone until it ends.
+    if (notifier_) notifier_->setEnabled(false);
     if (!abandoned_.empty()) sync();  // whose transfer it is matters: the owner must be current
     readOwner_ = state_.owner;
-    finishAbandonedTransfers(readOwner_, deadline);
+    finishAbandonedTransfers(readOwner_, requestDeadline());
     readOwner_ = state_.owner;
     const OwnerState before = state_;
     changes.clear();
 
-    // Nearly every text copy offers UTF8_STRING: ask for it together with TARGETS. Its answer
-    // counts only if TARGETS lists it (xclip, for one, answers any target with its data).
+    // The list of formats first, alone: nothing else is asked before it is known whether the
+    // content is text and not marked secret, so a password never reaches this process.
     Conversion targetList = conversionTo(targets_);
-    Conversion utf8 = conversionTo(utf8String_);
     send(targetList);
-    send(utf8);
-    await({&targetList}, "targets", deadline);
-    uint32_t lastRequest = utf8.sequence;
+    await({&targetList}, "targets", requestDeadline());
+    uint32_t lastRequest = targetList.sequence;
 
-    // The answers come after every change the server made before our first request: the copy
-    // we asked is the one left by those changes.
+    // The answer comes after every change the server made before our request: the copy we
+    // asked is the one left by those changes.
     if (xfixesEvent_) {
         OwnerState asked = before;
         for (const OwnerChange& change : changes)
@@ -774,62 +801,62 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign() {
         readOwner_ = asked.owner;  // who answers, also what we abandon
     }
 
-    std::vector<xcb_atom_t> offered;
-    if (result.hasOwner) {
-        offered = atomList(fetch(targetList, deadline));
-    } else {
+    if (!result.hasOwner) {
         abandon(targetList);  // a copy that came meanwhile may have answered
+        qCDebug(lcClipboard) << "read copy" << result.copyCount << "without owner";
+        return result;
     }
-    std::optional<Property> utf8Text;
-    if (result.hasOwner && (offered.empty() || std::find(offered.begin(), offered.end(),
-                                                         utf8String_) != offered.end())) {
-        await({&utf8}, "content", deadline);
-        utf8Text = fetch(utf8, deadline);
-    } else {
-        // No wait for an answer that TARGETS says is no text, however large it comes.
-        abandon(utf8);
+    std::vector<xcb_atom_t> offered = atomList(fetch(targetList));
+    const bool listed = !offered.empty();
+    // An owner without TARGETS: UTF8_STRING, else STRING, asked for in turn.
+    if (!listed) offered = {utf8String_};
+
+    auto convert = [&](xcb_atom_t target) {
+        // An owner still sending what we abandoned may not hear this request yet.
+        finishAbandonedTransfers(readOwner_, requestDeadline());
+        Conversion conversion = conversionTo(target);
+        send(conversion);
+        await({&conversion}, "content", requestDeadline());
+        lastRequest = conversion.sequence;
+        return fetch(conversion);
+    };
+
+    bool secret = false;
+    if (std::find(offered.begin(), offered.end(), passwordHint_) != offered.end()) {
+        const std::optional<Property> hint = convert(passwordHint_);
+        secret = hint && hint->data.trimmed() == "secret";
     }
-
-    if (result.hasOwner) {
-        if (offered.empty()) {
-            // An owner without TARGETS: take UTF8_STRING if it gave one, else try STRING.
-            offered = {utf8Text ? utf8String_ : xcb_atom_t(XCB_ATOM_STRING)};
-        }
-        auto convert = [&](xcb_atom_t target) {
-            // An owner still sending what we abandoned may not hear this request yet.
-            finishAbandonedTransfers(readOwner_, deadline);
-            Conversion conversion = conversionTo(target);
-            send(conversion);
-            await({&conversion}, "content", deadline);
-            lastRequest = conversion.sequence;
-            return fetch(conversion, deadline);
-        };
-
-        bool secret = false;
-        if (std::find(offered.begin(), offered.end(), passwordHint_) != offered.end()) {
-            const std::optional<Property> hint = convert(passwordHint_);
-            secret = hint && hint->data.trimmed() == "secret";
-        }
-        if (!secret) {
-            if (const std::optional<TextTarget> target = pickTextTarget(offered)) {
-                std::optional<Property> content =
-                    target->atom == utf8String_ ? std::move(utf8Text) : convert(target->atom);
+    if (!secret) {
+        if (std::optional<TextTarget> target = pickTextTarget(offered)) {
+            if (!fetchText) {
+                // Only whether text is there; an owner without a list is not asked for content.
+                result.hasText = listed;
+            } else {
+                std::optional<Property> content = convert(target->atom);
+                if (!content && !listed) {
+                    target = TextTarget{XCB_ATOM_STRING, "ISO-8859-1"};
+                    content = convert(target->atom);
+                }
                 if (content) {
                     result.hasText = true;
                     result.text = decode(*target, *content);
                 }
             }
         }
-        // A change between our first and last request: the answers may come from two owners.
-        result.overtaken =
-            xfixesEvent_ && std::any_of(changes.begin(), changes.end(), [&](const OwnerChange& c) {
-                return !sequenceBefore(c.sequence, targetList.sequence) &&
-                       sequenceBefore(c.sequence, lastRequest);
-            });
     }
+    // A change between our first and last request: the answers may come from two owners.
+    result.overtaken =
+        xfixesEvent_ && std::any_of(changes.begin(), changes.end(), [&](const OwnerChange& c) {
+            return !sequenceBefore(c.sequence, targetList.sequence) &&
+                   sequenceBefore(c.sequence, lastRequest);
+        });
     qCDebug(lcClipboard) << "read copy" << result.copyCount << "owner" << result.hasOwner << "text"
                          << result.hasText << "overtaken" << result.overtaken;
     return result;
+}
+
+QDeadlineTimer X11Clipboard::Connection::requestDeadline() const {
+    return std::min(QDeadlineTimer(readTimeout_), readDeadline_);
 }
 
 xcb_timestamp_t X11Clipboard::Connection::serverTime() {
@@ -861,7 +888,16 @@ X11Clipboard::X11Clipboard(std::chrono::milliseconds readTimeout, QObject* paren
 X11Clipboard::~X11Clipboard() = default;
 
 ClipboardSnapshot X11Clipboard::snapshot() {
-    if (!isOwnClipboard()) return connection_->readForeign();
+    return read(true);
+}
+
+ClipboardSnapshot X11Clipboard::peek() {
+    return read(false);
+}
+
+ClipboardSnapshot X11Clipboard::read(bool fetchText) {
+    throwIfBusy();
+    if (!isOwnClipboard()) return connection_->readForeign(fetchText);
 
     // Our own copy (text copied from the pad): QClipboard holds it in this process, and asking
     // the X server for it would wait on ourselves.
@@ -888,7 +924,13 @@ QString X11Clipboard::text() {
     return current.hasText ? current.text : QString();
 }
 
+void X11Clipboard::throwIfBusy() const {
+    if (connection_->busy())
+        throw ClipboardError(QStringLiteral("another read of the clipboard is in progress"));
+}
+
 void X11Clipboard::empty() {
+    throwIfBusy();
     OwnChangeGuard guard(ownChanges_);
     connection_->sync();
     const quint64 copiesBefore = connection_->state().copies;
@@ -904,6 +946,7 @@ void X11Clipboard::empty() {
 }
 
 quint64 X11Clipboard::copyCount() {
+    if (connection_->busy()) return connection_->state().copies;  // its events are the read's
     try {
         connection_->sync();
     } catch (const ClipboardError& error) {

@@ -29,6 +29,8 @@ public:
                 break;
         }
         QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
+        // Texts carry paths and copied text: "<b>" in a file name is shown, not obeyed.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 };

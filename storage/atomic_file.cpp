@@ -133,18 +133,28 @@ bool writeAll(FileOps& ops, int fd, QByteArrayView bytes) {
     return true;
 }
 
-// The file a write really goes to: a symbolic link is followed so that the link stays a link.
-QByteArray resolvedTarget(const QString& path) {
-    const QByteArray encoded = QFile::encodeName(path);
-    struct stat linkInfo;
-    if (::lstat(encoded.constData(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        if (char* real = ::realpath(encoded.constData(), nullptr)) {
-            QByteArray resolved(real);
-            std::free(real);
-            return resolved;
+QByteArray folderOf(const QByteArray& path);
+
+// The file a write really goes to: symbolic links are followed, so that a link stays a link,
+// also when the file it names does not exist (yet, or on a drive that is not mounted). False,
+// with errno set, for a link that cannot be read or a chain of links that does not end.
+bool resolveTarget(const QString& path, QByteArray& target) {
+    target = QFile::encodeName(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (::lstat(target.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        QByteArray linked(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(target.constData(), linked.data(), size_t(linked.size()));
+        if (length < 0) return false;
+        if (length >= linked.size()) {
+            errno = ENAMETOOLONG;
+            return false;
         }
+        linked.truncate(length);
+        target = linked.startsWith('/') ? linked : folderOf(target) + '/' + linked;
     }
-    return encoded;
+    errno = ELOOP;
+    return false;
 }
 
 QByteArray folderOf(const QByteArray& path) {
@@ -194,13 +204,53 @@ void syncFolder(const QByteArray& folder) {
 
 }  // namespace
 
+// The target's folder refuses new files while the target itself may be written: the bytes go
+// into the file in place, under the lock already held. Space is reserved first, and the old
+// bytes are kept, so that a failure puts the file back as it was.
+FileStatus rewriteInPlace(int fd, const struct stat& info,
+                          std::initializer_list<QByteArrayView> parts, FileOps& ops) {
+    qsizetype newSize = 0;
+    for (QByteArrayView part : parts) newSize += part.size();
+    // Reserved without changing the size; a file system that cannot reserve is written as is.
+    if (newSize > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return FileStatus::failure(errno, "reserving space in the file");
+
+    QByteArray old(qsizetype(info.st_size), Qt::Uninitialized);
+    for (qsizetype got = 0; got < old.size();) {
+        const ssize_t n = ::pread(fd, old.data() + got, size_t(old.size() - got), got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return FileStatus::failure(n < 0 ? errno : EIO, "reading the file");
+        got += n;
+    }
+    auto putBack = [&](const char* step) {
+        const int error = errno;
+        FileOps system;  // the old bytes fit where they were
+        if (::lseek(fd, 0, SEEK_SET) == 0) (void)writeAll(system, fd, old);
+        (void)::ftruncate(fd, info.st_size);
+        (void)::fsync(fd);
+        return FileStatus::failure(error, step);
+    };
+    if (::lseek(fd, 0, SEEK_SET) != 0) return FileStatus::failure(errno, "writing the file");
+    for (QByteArrayView part : parts)
+        if (!writeAll(ops, fd, part)) return putBack("writing the file");
+    if (::ftruncate(fd, newSize) != 0) return putBack("writing the file");
+    if (ops.fsync(fd) != 0) return putBack("flushing to disk");
+    return FileStatus::success();
+}
+
 FileStatus replaceFileAtomically(const QString& path, std::initializer_list<QByteArrayView> parts,
                                  FileOps& ops) {
-    const QByteArray target = resolvedTarget(path);
+    QByteArray target;
+    if (!resolveTarget(path, target)) return FileStatus::failure(errno, "following the link");
 
     // The existing target is opened for writing (a read-only file or a folder refuses, as a
     // direct write would) and locked so that a second writer or reader holding it is respected.
-    FileDescriptor existing(openWithRetry(target.constData(), O_WRONLY | O_NONBLOCK));
+    // Readable as well when allowed: a rewrite in place needs the old bytes.
+    FileDescriptor existing(openWithRetry(target.constData(), O_RDWR | O_NONBLOCK));
+    const bool readable = existing.valid();
+    if (!readable && errno == EACCES)
+        existing.reset(openWithRetry(target.constData(), O_WRONLY | O_NONBLOCK));
     struct stat targetInfo {};
     if (existing.valid()) {
         if (::fstat(existing.get(), &targetInfo) != 0)
@@ -214,8 +264,12 @@ FileStatus replaceFileAtomically(const QString& path, std::initializer_list<QByt
 
     TemporaryFile temporary;
     FileDescriptor fd;
-    if (!createTemporary(temporary, fd, target))
-        return FileStatus::failure(errno, "creating a temporary file");
+    if (!createTemporary(temporary, fd, target)) {
+        const int error = errno;
+        if (existing.valid() && readable && (error == EACCES || error == EPERM))
+            return rewriteInPlace(existing.get(), targetInfo, parts, ops);
+        return FileStatus::failure(error, "creating a temporary file");
+    }
     if (existing.valid()) {
         if (::fchmod(fd.get(), targetInfo.st_mode & 07777) != 0)
             return FileStatus::failure(errno, "setting the permissions");

@@ -48,7 +48,11 @@ struct FileStatus {
 // Replaces the file at path with the concatenated parts: a temporary file in the same folder is
 // written, checked, flushed to disk and renamed over the target. The target is locked without
 // waiting (flock) for the duration and keeps its permissions. On failure the target is left as
-// it was and the temporary file is removed. A symbolic link is followed: its target is replaced.
+// it was and the temporary file is removed. A symbolic link is followed: its target is replaced,
+// or created when missing, and the link is never replaced; a target that cannot be written is
+// an error. When the folder refuses new files but the target can be written, the target is
+// rewritten in place under its lock, with space reserved first and the old bytes put back on
+// failure.
 FileStatus replaceFileAtomically(const QString& path, std::initializer_list<QByteArrayView> parts,
                                  FileOps& ops = fileOps());
 

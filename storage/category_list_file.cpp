@@ -1,6 +1,7 @@
 #include "storage/category_list_file.h"
 
 #include <cstring>
+#include <optional>
 
 #include "storage/atomic_file.h"
 #include "storage/text_file.h"
@@ -32,10 +33,23 @@ QString decodeUtf16(QByteArrayView body, bool littleEndian) {
     return text;
 }
 
-QByteArray encodeUtf16(QStringView text, bool littleEndian) {
+// A list without a mark whose NUL bytes all sit at odd offsets (or all at even ones) is UTF-16:
+// the NULs are the high bytes of ASCII characters, little-endian (or big-endian). A UTF-8 list
+// holds no NUL at all.
+std::optional<ListEncoding> unmarkedUtf16(QByteArrayView bytes) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0) return std::nullopt;
+    qsizetype even = 0, odd = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0') ++(i % 2 == 0 ? even : odd);
+    if (odd > 0 && even == 0) return ListEncoding::Utf16LENoMark;
+    if (even > 0 && odd == 0) return ListEncoding::Utf16BENoMark;
+    return std::nullopt;
+}
+
+QByteArray encodeUtf16(QStringView text, bool littleEndian, bool withMark = true) {
     QByteArray bytes;
     bytes.reserve(2 + 2 * text.size());
-    bytes.append(littleEndian ? kUtf16LEMark : kUtf16BEMark, 2);
+    if (withMark) bytes.append(littleEndian ? kUtf16LEMark : kUtf16BEMark, 2);
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
         const char low = char(unit & 0xFF);
@@ -95,6 +109,9 @@ DecodedCategoryList decodeCategoryList(QByteArrayView bytes) {
     } else if (startsWith(bytes, kUtf16BEMark, 2)) {
         list.encoding = ListEncoding::Utf16BE;
         list.text = decodeUtf16(bytes.sliced(2), false);
+    } else if (const std::optional<ListEncoding> utf16 = unmarkedUtf16(bytes)) {
+        list.encoding = *utf16;
+        list.text = decodeUtf16(bytes, *utf16 == ListEncoding::Utf16LENoMark);
     } else {
         list.encoding = ListEncoding::SystemNoMark;
         list.text = decodeTextExact(bytes);
@@ -111,6 +128,10 @@ QByteArray encodeCategoryList(QStringView text, ListEncoding encoding) {
             return encodeUtf16(text, true);
         case ListEncoding::Utf16BE:
             return encodeUtf16(text, false);
+        case ListEncoding::Utf16LENoMark:
+            return encodeUtf16(text, true, false);
+        case ListEncoding::Utf16BENoMark:
+            return encodeUtf16(text, false, false);
         case ListEncoding::SystemNoMark:
             break;
     }
@@ -131,7 +152,12 @@ CategoryListRead readCategoryListFile(const QString& path) {
 }
 
 FileResult writeCategoryListFile(const QString& path, QStringView text, ListEncoding encoding) {
-    const FileStatus status = replaceFileAtomically(path, {encodeCategoryList(text, encoding)});
+    const QByteArray bytes = encodeCategoryList(text, encoding);
+    // Every Apply writes the list; a folder that refuses new files must not turn an unchanged
+    // list into an error, and an unchanged file keeps its time and identity.
+    QByteArray stored;
+    if (readWholeFile(path, stored).ok && stored == bytes) return {};
+    const FileStatus status = replaceFileAtomically(path, {bytes});
     if (status.ok) return {};
     return {false, QStringLiteral("Cannot save the category list file \"%1\". %2")
                        .arg(path, status.description())};

@@ -15,6 +15,10 @@ enum class ListEncoding {
     Utf8Mark,      // EF BB BF
     Utf16LE,       // FF FE
     Utf16BE,       // FE FF
+    // UTF-16 without a mark, told by its NUL bytes (a UTF-8 list holds none): rewritten as it
+    // came, not re-encoded as UTF-8 with line breaks spliced into its code units.
+    Utf16LENoMark,
+    Utf16BENoMark,
 };
 
 struct DecodedCategoryList {
@@ -46,7 +50,8 @@ struct CategoryListRead {
 // Reads the whole file (under a non-waiting flock) and decodes it.
 CategoryListRead readCategoryListFile(const QString& path);
 
-// Replaces the file with the encoded text, atomically.
+// Replaces the file with the encoded text, atomically; a file that already holds exactly these
+// bytes is left alone.
 FileResult writeCategoryListFile(const QString& path, QStringView text, ListEncoding encoding);
 
 // Writes the pad's text for "Save as...": UTF-8 without a mark, replacing the file atomically.

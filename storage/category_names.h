@@ -12,7 +12,8 @@ constexpr qsizetype kCategoryCaptionLength = 19;
 bool IsSkippedCategoryLine(QStringView line);
 
 // SanitizeFileName(line + ".txt", '_'): lines that differ only in replaced characters share a
-// file.
+// file. Bytes of a legacy 8-bit list (kept as escaped code units) are read as Windows-1252, and
+// a leading dot becomes '_', so that no category file is hidden.
 QString CategoryFileName(const QString& line);
 
 // documentsFolder (ending with a separator) followed by the file name.

@@ -5,5 +5,6 @@ zazirev_subsystem(zazirev_settings
   zazev_ini_file.cpp zazev_ini_file.h
   settings_table.cpp settings_table.h
   settings_io.cpp settings_io.h
-  settings_log.h)
+  settings_log.h
+  window_placement.cpp window_placement.h)
 target_link_libraries(zazirev_settings PUBLIC zazirev_storage zazirev_pad zazirev_spin_edit Qt6::Widgets)

@@ -1,5 +1,10 @@
 #include "storage/settings_io.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "storage/window_placement.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -136,8 +141,18 @@ void SettingsSession::LoadSettings(const SettingsControls& controls) {
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     }
     if (!window->isMaximized() && SettingExists(ini, s::Left)) {
-        window->move(ReadSetting(ini, s::Left), ReadSetting(ini, s::Top));
-        window->resize(ReadSetting(ini, s::Width), ReadSetting(ini, s::Height));
+        // Kept reachable: the file may hold an absurd size or a monitor that is gone.
+        QList<QRect> screens;
+        if (QScreen* primary = QGuiApplication::primaryScreen())
+            screens << primary->availableGeometry();
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
+        const QRect placed =
+            PlaceOnScreens(QRect(ReadSetting(ini, s::Left), ReadSetting(ini, s::Top),
+                                 ReadSetting(ini, s::Width), ReadSetting(ini, s::Height)),
+                           screens, window->minimumSize());
+        window->move(placed.topLeft());
+        window->resize(placed.size());
     }
 
     lastCheck_ = ReadDateSetting(ini, s::LastCheck);

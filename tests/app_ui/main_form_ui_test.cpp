@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -244,7 +245,7 @@ TEST_F(MainFormUiTest, SpinEditsPagesMemosAndWindowStartAsDesigned) {
     EXPECT_EQ(
         ui.mmoCategories->Text(),
         "My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n-you can add more here-\r\n");
-    EXPECT_TRUE(ui.mmoClipboard->toPlainText().isEmpty());
+    EXPECT_TRUE(ui.mmoClipboard->Text().isEmpty());
     EXPECT_TRUE(ui.grpAuto->children().isEmpty() ||
                 ui.grpAuto->findChildren<QAbstractButton*>().isEmpty());
 
@@ -466,6 +467,8 @@ TEST_F(MainFormUiTest, EnterRunsMonitorUnlessAButtonOrAMemoHasTheFocus) {
         if (c.clicked) clicked.emplace(c.clicked, &QAbstractButton::clicked);
         auto* edit = qobject_cast<QPlainTextEdit*>(c.focus);
         const int blocksBefore = edit ? edit->blockCount() : 0;
+        auto* pad = qobject_cast<zazirev::TZazevMemo*>(c.focus);
+        const QString padBefore = pad ? pad->Text() : QString();
 
         press(c.focus, Qt::Key_Return);
 
@@ -475,6 +478,9 @@ TEST_F(MainFormUiTest, EnterRunsMonitorUnlessAButtonOrAMemoHasTheFocus) {
         }
         if (edit) {
             EXPECT_EQ(edit->blockCount() - blocksBefore, c.newLine ? 1 : 0);
+        }
+        if (pad) {
+            EXPECT_EQ(pad->Text(), c.newLine ? padBefore + u"\r\n" : padBefore);
         }
         EXPECT_EQ(ui.chkTrim->isChecked(), wasChecked);
     }
@@ -601,6 +607,47 @@ TEST_F(MainFormUiTest, CategoryGroupReportsClicksOnItsFreeAreaOnly) {
     mouse(ui.grpAuto, QEvent::MouseButtonPress, free);
     mouse(ui.grpAuto, QEvent::MouseButtonRelease, free);
     EXPECT_EQ(clicked.size(), 1);
+}
+
+struct PasteCase {
+    const char* name;
+    QString pasted;
+    QString listAfter;
+};
+
+class CategoryListPasteTest : public MainFormUiTest,
+                              public ::testing::WithParamInterface<PasteCase> {};
+
+// Apply splits the list at CR LF: pasted breaks become CR LF, so each shows as the line it makes.
+TEST_P(CategoryListPasteTest, PastedLineBreaksBecomeCrLf) {
+    ui.mmoCategories->SetText(QStringLiteral("x\r\n"));
+    ui.mmoCategories->SetSelection(3, 0);
+    QApplication::clipboard()->setText(GetParam().pasted);
+    ui.mmoCategories->paste();
+    EXPECT_EQ(ui.mmoCategories->Text(), GetParam().listAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, CategoryListPasteTest,
+    ::testing::Values(
+        PasteCase{"LoneLf", QStringLiteral("a\nb"), QStringLiteral("x\r\na\r\nb")},
+        PasteCase{"LoneCr", QStringLiteral("a\rb"), QStringLiteral("x\r\na\r\nb")},
+        PasteCase{"CrLfKept", QStringLiteral("a\r\nb"), QStringLiteral("x\r\na\r\nb")},
+        PasteCase{"LfCrIsTwo", QStringLiteral("a\n\rb"), QStringLiteral("x\r\na\r\n\r\nb")},
+        PasteCase{"NoBreak", QStringLiteral("ab"), QStringLiteral("x\r\nab")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainFormUiTest, AtItsSmallestTheSettingsPageShowsEveryControlWhole) {
+    ui.PageControl->setCurrentWidget(ui.tabSettings);
+    window.resize(1, 1);  // as small as the window lets itself be made
+    QApplication::processEvents();
+    ASSERT_FALSE(ui.tabSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    for (QWidget* control : ui.tabSettings->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) {
+            EXPECT_TRUE(ui.tabSettings->rect().contains(control->geometry()))
+                << control->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(MainFormUiTest, SaveDialogOffersTxtAndAllUnderTheirOwnNames) {

@@ -2,6 +2,8 @@
 // atomic whole-file write.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +14,11 @@
 
 namespace zazirev {
 namespace {
+
+quint64 inodeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
 
 using testing::HasSubstr;
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +72,10 @@ std::vector<CodecCase> codecCases() {
          {},
          ListEncoding::SystemNoMark,
          "a\xFF\xC3(\x80\r\nz"},
+        {"Utf16LittleEndianWithoutMark", utf16(u"A\u20AC\nB", true).sliced(2), u"A\u20AC\r\nB"_s,
+         ListEncoding::Utf16LENoMark, utf16(u"A\u20AC\r\nB", true).sliced(2)},
+        {"Utf16BigEndianWithoutMark", utf16(u"Ab\r\nc", false).sliced(2), u"Ab\r\nc"_s,
+         ListEncoding::Utf16BENoMark, utf16(u"Ab\r\nc", false).sliced(2)},
         {"EmptyFile", "", u""_s, ListEncoding::SystemNoMark, ""},
         {"OnlyTheMark", "\xEF\xBB\xBF", u""_s, ListEncoding::Utf8Mark, "\xEF\xBB\xBF"},
     };
@@ -115,6 +126,16 @@ TEST_F(CategoryListFileTest, ReadsAndRewritesTheFile) {
     EXPECT_EQ(readBytes(path), utf16(u"x\r\ny", false));
     EXPECT_THAT(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), testing::SizeIs(1))
         << "no temporary file is left behind";
+}
+
+TEST_F(CategoryListFileTest, UnchangedListIsNotRewritten) {
+    writeBytes(path, "My clipboard\r\n");
+    const quint64 before = inodeOf(path);
+    ASSERT_TRUE(writeCategoryListFile(path, u"My clipboard\r\n", ListEncoding::SystemNoMark).ok);
+    EXPECT_EQ(inodeOf(path), before);
+    ASSERT_TRUE(writeCategoryListFile(path, u"Other\r\n", ListEncoding::SystemNoMark).ok);
+    EXPECT_NE(inodeOf(path), before);
+    EXPECT_EQ(readBytes(path), "Other\r\n");
 }
 
 TEST_F(CategoryListFileTest, FailuresNameTheFileAndStepAndLeaveTheFile) {

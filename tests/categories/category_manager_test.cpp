@@ -272,13 +272,28 @@ TEST_F(CategoryManagerTest, FailedWriteBackSwitchesWhenNothingWouldBeLost) {
     EXPECT_EQ(manager->GetPressedButton(), button(u"Category 3"_s));
 }
 
-TEST_F(CategoryManagerTest, PreviousFileThatWasDeletedIsNotRecreated) {
+TEST_F(CategoryManagerTest, PreviousFileThatIsMissingGetsThePadBeforeTheSwitch) {
     startUp();
     ASSERT_TRUE(QFile::remove(doc(u"My clipboard.txt"_s)));
     pad->SetText(u"text"_s);
     button(u"Category 3"_s)->click();
-    EXPECT_FALSE(QFileInfo::exists(doc(u"My clipboard.txt"_s)));
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + "text");
     EXPECT_EQ(readBytes(temporaryFile()), kMark + "text");
+    EXPECT_EQ(manager->LoadedCategoryFile(), doc(u"Category 3.txt"_s));
+}
+
+TEST_F(CategoryManagerTest, PreviousFileThatCannotBeCreatedKeepsThePadAndTheSelection) {
+    startUp();
+    // What the file's name leads to cannot be made: a link into a drive that is not mounted.
+    ASSERT_TRUE(QFile::remove(doc(u"My clipboard.txt"_s)));
+    ASSERT_TRUE(QFile::link(u"/nonexistent-drive/My clipboard.txt"_s, doc(u"My clipboard.txt"_s)));
+    pad->SetText(u"text"_s);
+    button(u"Category 3"_s)->click();
+    ASSERT_FALSE(messages.errors().empty());
+    EXPECT_THAT(messages.errors().back().toStdString(), HasSubstr("The category was not changed"));
+    EXPECT_EQ(pad->Text(), u"text"_s);
+    EXPECT_EQ(manager->LoadedCategoryFile(), doc(u"My clipboard.txt"_s));
+    EXPECT_EQ(manager->GetPressedButton(), buttons().front());
 }
 
 TEST_F(CategoryManagerTest, ClickingThePressedButtonReloadsTheSameText) {

@@ -38,12 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
                  u"abcdefghijklmnopqrstuvwxyz1234.txt"_s, u"abcdefghijklmnopqrs"_s},
         NameCase{"DotsKeepInnerExtension", u"v1.2"_s, u"v1.2.txt"_s, u"v1.2"_s},
         NameCase{"TwoSpacesAreAName", u"  "_s, u"  .txt"_s, u"  "_s},
+        NameCase{"LeadingDotMakesNoHiddenFile", u".hidden"_s, u"_hidden.txt"_s, u"_hidden"_s},
+        NameCase{"OnlyTheLeadingDot", u"..a"_s, u"_.a.txt"_s, u"_.a"_s},
+        // Bytes of a Windows-1252 list, escaped by the exact decoder (U+DC00 + byte).
+        NameCase{"LegacyLatinByte", u"Caf\xDCE9"_s, u"Café.txt"_s, u"Café"_s},
+        NameCase{"LegacyWindowsOnlyByte", u"\xDC80 price"_s, u"€ price.txt"_s, u"€ price"_s},
+        NameCase{"LegacyUndefinedByte", u"a\xDC81"_s, u"a_.txt"_s, u"a_"_s},
         NameCase{"SurrogatePairNotCut", u"abcdefghijklmnopqr\U0001F600z"_s,
                  u"abcdefghijklmnopqr\U0001F600z.txt"_s, u"abcdefghijklmnopqr"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CategoryNames, SameFileForLinesThatDifferOnlyInReplacedCharacters) {
     EXPECT_EQ(CategoryFileName(u"a/b"_s), CategoryFileName(u"a_b"_s));
+}
+
+TEST(CategoryNames, LegacyNamesDifferingInOneByteKeepTheirOwnFiles) {
+    EXPECT_NE(CategoryFileName(u"Caf\xDCE9"_s), CategoryFileName(u"Caf\xDCE8"_s));
 }
 
 TEST(CategoryNames, SkipsOnlyTheEmptyLineAndOneSpace) {

@@ -25,13 +25,11 @@ public:
 
     ClipboardSnapshot snapshot() override {
         ++reads;
-        if (failReads) throw ClipboardError(QStringLiteral("held open by another program"));
-        ClipboardSnapshot result;
-        result.hasOwner = hasOwner_;
-        result.hasText = hasOwner_ && hasText_;
-        result.text = result.hasText ? text_ : QString();
-        result.copyCount = copies_;
-        return result;
+        return current(true);
+    }
+    ClipboardSnapshot peek() override {
+        ++peeks;
+        return current(false);
     }
 
     // Emptying is a change of its own: onEmptied stands for the notification the system sends
@@ -50,12 +48,23 @@ public:
     quint64 copyCount() override { return copies_; }
     bool changingItself() const override { return changing_ > 0; }
 
-    int reads = 0;
+    int reads = 0;  // of the content
+    int peeks = 0;  // of the list of formats
     bool failReads = false;
     bool failEmpty = false;
     std::function<void()> onEmptied;
 
 private:
+    ClipboardSnapshot current(bool withText) const {
+        if (failReads) throw ClipboardError(QStringLiteral("held open by another program"));
+        ClipboardSnapshot result;
+        result.hasOwner = hasOwner_;
+        result.hasText = hasOwner_ && hasText_;
+        if (result.hasText && withText) result.text = text_;
+        result.copyCount = copies_;
+        return result;
+    }
+
     quint64 copies_ = 0;
     bool hasOwner_ = false;
     bool hasText_ = false;

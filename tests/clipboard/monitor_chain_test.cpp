@@ -181,6 +181,7 @@ TEST_F(MonitorChainTest, ErrorsGoToTheApplicationsHandlerByDefault) {
     monitor->LeaveChain();
     ClipboardMonitor plain(window.controls(), clipboard, chain, [](const QString&) {});
     plain.JoinChain();
+    plain.actMonitorExecute();  // empties the clipboard first
     clipboard.copy(QStringLiteral("alpha"));
     clipboard.failReads = true;
     chain.clipboardChanged();
@@ -208,6 +209,8 @@ struct NotificationCase {
     std::optional<QString> copied;
     std::vector<const char*> expectedLog;
     int expectedBeeps;
+    int expectedReads;  // of the content
+    int expectedPeeks;  // of the list of formats only
 };
 
 class NotificationTest : public MonitorChainTest,
@@ -218,8 +221,11 @@ TEST_P(NotificationTest, CapturesOrBeepsThenPassesOn) {
     window.chkMonitorWarn.setChecked(c.warn);
     if (c.monitoring) startMonitoring();
     clipboard.copy(c.copied);
+    const int readsBefore = clipboard.reads;
     chain.clipboardChanged();
     EXPECT_EQ(log, QStringList(c.expectedLog.begin(), c.expectedLog.end()));
+    EXPECT_EQ(clipboard.reads - readsBefore, c.expectedReads);
+    EXPECT_EQ(clipboard.peeks, c.expectedPeeks);
     EXPECT_EQ(tones.tones.size(), size_t(c.expectedBeeps));
     for (const auto& tone : tones.tones) EXPECT_EQ(tone, std::make_pair(400, 20));
 }
@@ -232,17 +238,28 @@ INSTANTIATE_TEST_SUITE_P(
                          true,
                          QStringLiteral("alpha"),
                          {"collect: alpha", "other: draw"},
+                         0,
+                         1,
                          0},
-        NotificationCase{"MonitoringNoText", true, true, std::nullopt, {"other: draw"}, 0},
-        NotificationCase{
-            "NotMonitoringTextWarns", false, true, QStringLiteral("alpha"), {"other: draw"}, 1},
+        NotificationCase{"MonitoringNoText", true, true, std::nullopt, {"other: draw"}, 0, 1, 0},
+        NotificationCase{"NotMonitoringTextWarns",
+                         false,
+                         true,
+                         QStringLiteral("alpha"),
+                         {"other: draw"},
+                         1,
+                         0,
+                         1},
         NotificationCase{"NotMonitoringTextNoWarning",
                          false,
                          false,
                          QStringLiteral("alpha"),
                          {"other: draw"},
+                         0,
+                         0,
                          0},
-        NotificationCase{"NotMonitoringNoText", false, true, std::nullopt, {"other: draw"}, 0}),
+        NotificationCase{
+            "NotMonitoringNoText", false, true, std::nullopt, {"other: draw"}, 0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MonitorChainTest, FailedReadIsReportedAndNotPassedOn) {
@@ -253,23 +270,76 @@ TEST_F(MonitorChainTest, FailedReadIsReportedAndNotPassedOn) {
     EXPECT_THAT(log, ElementsAre("error: Cannot open clipboard: held open by another program"));
 }
 
-TEST_F(MonitorChainTest, CopyWhoseReadFailedIsNotReadAgainButTheNextCopyIs) {
-    startMonitoring();
+// A script of what happens, each step one of: "copy TEXT", "fail" / "answer" (reads fail from
+// now on, or succeed), "notify", "monitor" (without emptying first).
+struct ReadScriptCase {
+    const char* name;
+    std::vector<const char*> steps;
+    std::vector<const char*> collected;
+    int missed;
+    int reported;  // errors
+};
+
+class ReadScriptTest : public MonitorChainTest,
+                       public ::testing::WithParamInterface<ReadScriptCase> {};
+
+TEST_P(ReadScriptTest, FailedReadsAreRetriedAndNeverCountedAsMissed) {
+    window.chkClearOnStart.setChecked(false);
+    for (const QString step : GetParam().steps) {
+        if (step.startsWith(QStringLiteral("copy "))) clipboard.copy(step.mid(5));
+        if (step == QStringLiteral("fail")) clipboard.failReads = true;
+        if (step == QStringLiteral("answer")) clipboard.failReads = false;
+        if (step == QStringLiteral("notify")) chain.clipboardChanged();
+        if (step == QStringLiteral("monitor")) window.actMonitor.trigger();
+    }
+    QStringList collected;
+    int reported = 0;
+    for (const QString& line : log) {
+        if (line.startsWith(QStringLiteral("collect: "))) collected << line.mid(9);
+        if (line.startsWith(QStringLiteral("error: "))) ++reported;
+    }
+    EXPECT_EQ(collected, QStringList(GetParam().collected.begin(), GetParam().collected.end()));
+    EXPECT_EQ(monitor->missedCount(), GetParam().missed);
+    EXPECT_EQ(reported, GetParam().reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ReadScriptTest,
+    ::testing::Values(
+        ReadScriptCase{"FailedCopyIsReadAgainAtItsNextNotification",
+                       {"monitor", "copy alpha", "fail", "notify", "answer", "notify"},
+                       {"", "alpha"},
+                       0,
+                       1},
+        ReadScriptCase{"SameCopyFailingAgainIsReportedOnce",
+                       {"monitor", "copy alpha", "fail", "notify", "notify", "answer", "notify"},
+                       {"", "alpha"},
+                       0,
+                       1},
+        ReadScriptCase{"CopyAfterAFailedReadIsNoMiss",
+                       {"monitor", "copy alpha", "fail", "notify", "answer", "copy beta", "notify"},
+                       {"", "beta"},
+                       0,
+                       1},
+        ReadScriptCase{"FailedStartOfMonitoringCountsNoMisses",
+                       {"copy alpha", "notify", "copy beta", "fail", "notify", "monitor", "answer",
+                        "copy gamma", "notify"},
+                       {"gamma"},
+                       0,
+                       1},
+        ReadScriptCase{"OvertakenCopiesAreMissed",
+                       {"monitor", "copy one", "copy two", "copy three", "notify"},
+                       {"", "three"},
+                       2,
+                       0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MonitorChainTest, FailedFormatListWhileNotMonitoringIsNeitherReportedNorBeeped) {
     clipboard.copy(QStringLiteral("alpha"));
     clipboard.failReads = true;
-    EXPECT_THROW(monitor->WMDrawClipboard(), ClipboardError);
-    const int readsAfterFailure = clipboard.reads;
-
-    chain.clipboardChanged();  // a later notification finding the same copy
-    EXPECT_EQ(clipboard.reads, readsAfterFailure);
-    EXPECT_THAT(log, ElementsAre("other: draw"));
-
-    clipboard.copy(QStringLiteral("beta"));
-    EXPECT_THROW(monitor->WMDrawClipboard(), ClipboardError);
-    clipboard.failReads = false;
-    clipboard.copy(QStringLiteral("gamma"));
     chain.clipboardChanged();
-    EXPECT_THAT(log, ElementsAre("other: draw", "collect: gamma", "other: draw"));
+    EXPECT_THAT(log, ElementsAre("other: draw"));
+    EXPECT_TRUE(tones.tones.empty());
 }
 
 TEST_F(MonitorChainTest, NotificationReadingAnAlreadyTakenCopyCapturesNothing) {

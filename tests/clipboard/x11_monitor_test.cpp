@@ -258,35 +258,91 @@ TEST_F(X11MonitorTest, MonitorWithClearBeforeStartEmptiesTheClipboard) {
     EXPECT_THAT(collected, IsEmpty());
 }
 
-struct SecretCase {
+struct OwnerAskedCase {
     const char* name;
-    bool secret;
+    QStringList ownerOptions;
     bool monitoring;
-    bool collectedOrBeeped;
+    bool warn;
+    bool collected;
+    int beeps;
+    QStringList requests;  // what the owner was asked for beyond its list of formats
 };
 
-class PasswordHintTest : public X11MonitorTest, public ::testing::WithParamInterface<SecretCase> {};
-
-TEST_P(PasswordHintTest, ContentMarkedSecretIsNeverTakenNorAnnounced) {
-    if (GetParam().monitoring) startMonitoring();
-    const quint64 before = clipboard->copyCount();
-    startOwner(QStringLiteral("hunter2 ü"),
-               GetParam().secret ? QStringList{QStringLiteral("--secret")} : QStringList{});
-    waitUntilHandled(before);
-    const bool reacted = !collected.isEmpty() || !tones.tones.empty();
-    EXPECT_EQ(reacted, GetParam().collectedOrBeeped);
-    if (GetParam().monitoring && !GetParam().secret) {
-        EXPECT_THAT(collected, ElementsAre(QStringLiteral("hunter2 ü")));
-    }
+void PrintTo(const OwnerAskedCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
+class OwnerAskedTest : public X11MonitorTest,
+                       public ::testing::WithParamInterface<OwnerAskedCase> {};
+
+// A password marked secret never passes through this process, and while not monitoring no
+// content is fetched at all: only the list of formats, and the mark, for the beep.
+TEST_P(OwnerAskedTest, OwnerIsAskedOnlyForWhatIsNeeded) {
+    const OwnerAskedCase& c = GetParam();
+    window.chkMonitorWarn.setChecked(c.warn);
+    if (c.monitoring) startMonitoring();
+    const quint64 before = clipboard->copyCount();
+    startOwner(QStringLiteral("hunter2 ü"), c.ownerOptions + QStringList{QStringLiteral("--log")});
+    waitUntilHandled(before);
+    EXPECT_EQ(collected, c.collected ? QStringList{QStringLiteral("hunter2 ü")} : QStringList{});
+    EXPECT_EQ(int(tones.tones.size()), c.beeps);
+    owner.waitForReadyRead(200);
+    QStringList requests;  // Qt's owner may look at a format twice for one request
+    for (const QByteArray& line : owner.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty()) requests << QString::fromUtf8(line);
+    requests.removeDuplicates();
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+const QStringList kSecret{QStringLiteral("--secret")};
+const QString kHint = QStringLiteral("x-kde-passwordManagerHint");
+
 INSTANTIATE_TEST_SUITE_P(
-    Owners, PasswordHintTest,
-    ::testing::Values(SecretCase{"PlainWhileMonitoring", false, true, true},
-                      SecretCase{"SecretWhileMonitoring", true, true, false},
-                      SecretCase{"PlainWhileNotMonitoring", false, false, true},
-                      SecretCase{"SecretWhileNotMonitoring", true, false, false}),
+    Owners, OwnerAskedTest,
+    ::testing::Values(
+        OwnerAskedCase{"PlainWhileMonitoring", {}, true, true, true, 0, {"text/plain"}},
+        OwnerAskedCase{"SecretWhileMonitoring", kSecret, true, true, false, 0, {kHint}},
+        OwnerAskedCase{"PlainWhileNotMonitoring", {}, false, true, false, 1, {}},
+        OwnerAskedCase{"SecretWhileNotMonitoring", kSecret, false, true, false, 0, {kHint}},
+        OwnerAskedCase{"PlainWhileNotMonitoringWithoutBeep", {}, false, false, false, 0, {}},
+        OwnerAskedCase{"SecretWhileNotMonitoringWithoutBeep", kSecret, false, false, false, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each request answered after 600 ms: within the bound of one request, not of one second for
+// the whole read.
+TEST_F(X11MonitorTest, SlowOwnerThatAnswersEveryRequestIsRead) {
+    startMonitoring();
+    const quint64 before = clipboard->copyCount();
+    startOwner(QStringLiteral("slow but there"),
+               {QStringLiteral("--hint"), QStringLiteral("public"), QStringLiteral("--delay"),
+                QStringLiteral("600")});
+    waitUntilHandled(before);
+    EXPECT_THAT(collected, ElementsAre(QStringLiteral("slow but there")));
+    EXPECT_THAT(errors, IsEmpty());
+}
+
+TEST_F(X11MonitorTest, OwnerThatDoesNotAnswerWhileNotMonitoringIsNeitherReportedNorWaitedFor) {
+    window.chkMonitorWarn.setChecked(false);
+    const quint64 before = clipboard->copyCount();
+    startOwner(QStringLiteral("never delivered"), {QStringLiteral("--stop")});
+    QElapsedTimer handling;
+    handling.start();
+    waitUntilHandled(before);
+    // The owner is never asked: no wait for its answer, which would take the read bound.
+    EXPECT_LT(handling.elapsed(), 500);
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_TRUE(tones.tones.empty());
+
+    window.chkMonitorWarn.setChecked(true);  // asked for the list of formats, in vain: silence
+    owner.kill();
+    owner.waitForFinished();
+    const quint64 second = clipboard->copyCount();
+    startOwner(QStringLiteral("never delivered either"), {QStringLiteral("--stop")});
+    waitUntilHandled(second);
+    EXPECT_THAT(errors, IsEmpty());
+    EXPECT_TRUE(tones.tones.empty());
+}
 
 TEST_F(X11MonitorTest, TextCopiedInThisProgramIsCollectedAndCanBeCleared) {
     startMonitoring();
@@ -352,29 +408,32 @@ INSTANTIATE_TEST_SUITE_P(Gaps, BurstTest,
                                            BurstCase{"NoGap", "true", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(X11MonitorTest, OwnerThatDoesNotAnswerHoldsTheEventLoopOnlyForTheReadBound) {
+TEST_F(X11MonitorTest, OwnerThatDoesNotAnswerIsWaitedForWithTheEventLoopRunning) {
     startMonitoring();
     startOwner(QStringLiteral("never delivered"), {QStringLiteral("--stop")});
 
     // The read happens once the notification is dispatched, inside the wait below.
+    QElapsedTimer sinceStart;
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
-    int ticksAfterError = 0;
+    qint64 reportedAfter = -1;
     QTimer ticker;
     ticker.setInterval(10);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, sinceTick.restart());
-        if (!errors.isEmpty()) ++ticksAfterError;
+        if (!errors.isEmpty() && reportedAfter < 0) reportedAfter = sinceStart.elapsed();
     });
+    sinceStart.start();
     sinceTick.start();
     ticker.start();
-    // The first tick after the error measures the gap that the read made.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksAfterError > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reportedAfter >= 0; }, kWaitMs));
+    QTest::qWait(300);  // a second report would come now
     ticker.stop();
-    std::cout << "longest event-loop gap during the read: " << longestGap << " ms\n";
+    std::cout << "longest event-loop gap during the read: " << longestGap << " ms, reported after "
+              << reportedAfter << " ms\n";
 
-    EXPECT_LT(longestGap, 1500);
-    EXPECT_GE(longestGap, 900) << "the read did not wait for the owner";
+    EXPECT_LT(longestGap, 500) << "the window stopped taking input while the owner was waited for";
+    EXPECT_GE(reportedAfter, 900) << "the read did not wait for the owner";
     ASSERT_EQ(errors.size(), 1);
     EXPECT_THAT(errors.first().toStdString(), StartsWith("Cannot open clipboard: "));
     EXPECT_THAT(collected, IsEmpty());

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include "desktop/help_links.h"
@@ -161,3 +165,21 @@ TEST(ShellOpenTest, EmptyTargetReturnsFalse) {
 }  // namespace
 
 #include "messages_test.moc"
+
+// The real message box, closed from a timer once it is up: what its label shows.
+TEST(MessageBoxTest, MarkupInTheTextIsShownAsItStands) {
+    const QString text = u"Cannot write /home/u/<b>bold</b>/a.txt"_s;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == text) shown = label->text(), format = label->textFormat();
+        box->accept();
+    });
+    ZazevTPU::ShowErrorMessage(text);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
+}

@@ -51,6 +51,12 @@ bool ZazirevSession::waitForExit(std::chrono::milliseconds timeout) {
            process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
+bool ZazirevSession::waitForEnd(std::chrono::milliseconds timeout) {
+    if (process_.state() != QProcess::NotRunning)
+        process_.waitForFinished(static_cast<int>(timeout.count()));
+    return process_.state() == QProcess::NotRunning;
+}
+
 void ZazirevSession::terminate() {
     ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
 }
@@ -64,6 +70,33 @@ QString ZazirevSession::settingsFolder() const {
 }
 QString ZazirevSession::documentsFolder() const {
     return home_.path() + "/Documents/Zazirev/";
+}
+
+PrivateDisplay::PrivateDisplay() : previousDisplay_(qgetenv("DISPLAY")) {
+    // -displayfd 1: the server picks a free display and writes its number to our pipe.
+    server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server_.waitForStarted(10000)) return;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    QByteArray out;
+    while (!out.contains('\n') && std::chrono::steady_clock::now() < deadline &&
+           server_.state() == QProcess::Running) {
+        server_.waitForReadyRead(500);
+        out += server_.readAllStandardOutput();
+    }
+    if (!out.contains('\n')) return;
+    name_ = ":" + QString::fromLatin1(out.trimmed());
+    qputenv("DISPLAY", name_.toLatin1());
+}
+
+PrivateDisplay::~PrivateDisplay() {
+    kill();
+    qputenv("DISPLAY", previousDisplay_);
+}
+
+void PrivateDisplay::kill() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.kill();
+    server_.waitForFinished(10000);
 }
 
 void copyText(const QString& text) {

@@ -19,6 +19,8 @@ public:
     void start();
     // Waits for the process to end; true when it exited normally with status 0.
     bool waitForExit(std::chrono::milliseconds timeout);
+    // Waits for the process to end, however it ends; true when it has.
+    bool waitForEnd(std::chrono::milliseconds timeout);
     void terminate();  // SIGTERM
     qint64 pid() const { return process_.processId(); }
     QString errorOutput();
@@ -30,6 +32,24 @@ public:
 private:
     QTemporaryDir home_;
     QProcess process_;
+};
+
+// An X server of the test's own, which the test may take away; the helpers below and the
+// sessions started meanwhile use it (DISPLAY points to it while it lives).
+class PrivateDisplay {
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    bool running() const { return !name_.isEmpty(); }
+    void kill();  // SIGKILL: every client's connection breaks at once
+
+private:
+    QProcess server_;
+    QString name_;
+    QByteArray previousDisplay_;
 };
 
 // The other program on the clipboard.

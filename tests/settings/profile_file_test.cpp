@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include "temp_settings_dir.h"
+#include "tests/support/unprivileged_user.h"
 
 using zazirev::ProfileFile;
 using zazirev::SettingsWriteError;
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, ReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file; see DiskFullDuringTheWrite";
+    if (zazirev::testing::RanAsUnprivilegedUser()) return;
     TempSettingsDir dir;
     const QString file = dir.path(QStringLiteral("Zazirev.ini"));
     TempSettingsDir::write(file, "[S]\na=1\n");
@@ -264,7 +265,7 @@ TEST(ProfileFile, DiskFullDuringTheWriteKeepsTheOldFile) {
 }
 
 TEST(ProfileFile, UnreadableExistingFileIsNeverReplacedByANewOne) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file; covered by SettingsPathIsAFolder";
+    if (zazirev::testing::RanAsUnprivilegedUser()) return;
     TempSettingsDir dir;
     const QString file = dir.path(QStringLiteral("Zazirev.ini"));
     TempSettingsDir::write(file, "[S]\na=1\n");

@@ -284,9 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(w.window.pos(), kDesignPos);
                      EXPECT_EQ(w.window.size(), kDesignSize);
                  }},
-        LoadCase{"LeftWithoutTheOthersTakesTheirDefaults", "[WindowState]\nLeft=120\n",
+        // Within the offscreen platform's 800 x 600 screen, where the placement stays as read.
+        LoadCase{"LeftWithoutTheOthersTakesTheirDefaults", "[WindowState]\nLeft=20\n",
                  [](DesignWindow& w) {
-                     EXPECT_EQ(w.window.pos(), QPoint(120, 50));
+                     EXPECT_EQ(w.window.pos(), QPoint(20, 50));
                      EXPECT_EQ(w.window.size(), QSize(750, 550));
                  }},
         LoadCase{"FullPlacement", "[WindowState]\nLeft=10\nTop=20\nWidth=300\nHeight=200\n",

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include "storage/text_file.h"
 #include "tests/desktop/message_recorder.h"
 #include "tests/storage_files/file_test_support.h"
+#include "tests/support/unprivileged_user.h"
 
 using namespace Qt::StringLiterals;
 using zazirev::testing::folderEntries;
@@ -119,13 +121,51 @@ TEST_F(TextFileTest, PermissionsAreKept) {
     EXPECT_EQ(info.st_mode & 07777, 0644u);  // 0666 under the umask, as for any new file
 }
 
-TEST_F(TextFileTest, SymbolicLinkStaysALink) {
-    writeBytes(path(u"real.txt"_s), "old");
-    ASSERT_TRUE(QFile::link(path(u"real.txt"_s), path(u"link.txt"_s)));
-    ASSERT_TRUE(ZazevTPU::WriteTextFile(path(u"link.txt"_s), u"new"_s, true, true));
-    EXPECT_TRUE(QFileInfo(path(u"link.txt"_s)).isSymLink());
-    EXPECT_EQ(readBytes(path(u"real.txt"_s)), kMark + "new");
+struct LinkCase {
+    const char* name;
+    const char* linkTo;  // relative to the test folder's "links" subfolder
+    bool targetExists;
+    bool written;        // the write succeeds, through the link
+    const char* target;  // where the bytes land, relative to the test folder
+};
+
+class SymbolicLinkTest : public TextFileTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// A link is never replaced by a file of its own: the write goes through it, or fails with the
+// error shown when what it names cannot be written (a drive that is not mounted).
+TEST_P(SymbolicLinkTest, LinkStaysALinkAndTheWriteGoesThroughOrFails) {
+    const LinkCase& c = GetParam();
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(u"links"_s));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath(u"real"_s));
+    if (c.targetExists) writeBytes(path(QString::fromLatin1(c.target)), "old");
+    const QString link = path(u"links/link.txt"_s);
+    ASSERT_EQ(::symlink(c.linkTo, QFile::encodeName(link).constData()), 0);
+
+    MessageRecorder recorder;
+    EXPECT_EQ(ZazevTPU::WriteTextFile(link, u"new"_s, true, true), c.written);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    char linkedTo[256] = {};
+    ASSERT_GT(::readlink(QFile::encodeName(link).constData(), linkedTo, sizeof linkedTo - 1), 0);
+    EXPECT_STREQ(linkedTo, c.linkTo);
+    if (c.written) {
+        EXPECT_EQ(readBytes(path(QString::fromLatin1(c.target))), kMark + "new");
+        EXPECT_TRUE(recorder.messages.empty());
+    } else {
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.startsWith(u"Cannot create file \""_s + link))
+            << recorder.messages[0].text.toStdString();
+    }
+    EXPECT_EQ(folderEntries(path(u"links"_s)), QStringList{u"link.txt"_s});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SymbolicLinkTest,
+    ::testing::Values(LinkCase{"ToAFile", "../real/a.txt", true, true, "real/a.txt"},
+                      LinkCase{"ToAbsentFileInAFolder", "../real/new.txt", false, true,
+                               "real/new.txt"},
+                      LinkCase{"IntoAMissingFolder", "../unmounted/drive/a.txt", false, false, ""},
+                      LinkCase{"ToItself", "link.txt", false, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Holds an exclusive flock on a file in a child process until released.
 class LockingProcess {
@@ -216,6 +256,42 @@ protected:
 
     const QByteArray old_ = kMark + "old content";
 };
+
+// A folder that refuses new files, holding files that may be written: no temporary file can be
+// made beside the target, so the target is rewritten in place.
+TEST_F(TextFileTest, FileInAReadOnlyFolderIsRewrittenInPlace) {
+    if (zazirev::testing::RanAsUnprivilegedUser()) return;
+    const QString file = path(u"My clipboard.txt"_s);
+    writeBytes(file, kMark + "a much longer old content than the new one");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
+
+    MessageRecorder recorder;
+    EXPECT_TRUE(ZazevTPU::WriteTextFile(file, u"new"_s, true, true));
+    EXPECT_EQ(readBytes(file), kMark + "new");
+    EXPECT_TRUE(ZazevTPU::WriteTextFile(file, u"grown past the old length"_s, true, true));
+    EXPECT_EQ(readBytes(file), kMark + "grown past the old length");
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList{u"My clipboard.txt"_s});
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
+}
+
+TEST_F(TextFileTest, FailedInPlaceRewriteLeavesTheOldBytes) {
+    if (zazirev::testing::RanAsUnprivilegedUser()) return;
+    const QString file = path(u"My clipboard.txt"_s);
+    const QByteArray old = kMark + "old content";
+    writeBytes(file, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0555), 0);
+    DiskFullAfter diskFull(5);
+    const zazirev::ScopedFileOps failing(diskFull);
+
+    MessageRecorder recorder;
+    EXPECT_FALSE(ZazevTPU::WriteTextFile(file, u"new content, longer than the old"_s, true, true));
+    EXPECT_EQ(readBytes(file), old);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.contains(u"No space left on device"_s))
+        << recorder.messages[0].text.toStdString();
+    ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
+}
 
 TEST_F(WriteFaultTest, FileLockedByAnotherProcess) {
     writeBytes(path(u"locked.txt"_s), old_);
