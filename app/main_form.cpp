@@ -97,6 +97,7 @@ void TMainForm::FormCreate() {
             return ui.SaveDialog->selectedFiles().value(0);
         });
 
+    monitorDisplays_.Scanner = ui.Scanner;
     // The monitor connects the Monitor and Stop actions and "Auto monitor clipboard" itself.
     monitor_ = std::make_unique<ClipboardMonitor>(
         MonitorControls{ui.actMonitor, ui.actStop, ui.chkClearOnStart, ui.chkAutoMonitor,
