@@ -137,8 +137,9 @@ mkdir -p "$profile/.config" "$profile/Documents" "$profile/run"
 chmod 700 "$profile/run"
 category="$profile/Documents/Zazirev/My clipboard.txt"
 program() {
-    env HOME="$profile" XDG_CONFIG_HOME="$profile/.config" XDG_DATA_HOME="$profile/.local/share" \
-        XDG_RUNTIME_DIR="$profile/run" -u XDG_DOCUMENTS_DIR "$binary" >/dev/null 2>&1 &
+    env -u XDG_DOCUMENTS_DIR HOME="$profile" XDG_CONFIG_HOME="$profile/.config" \
+        XDG_DATA_HOME="$profile/.local/share" XDG_RUNTIME_DIR="$profile/run" "$binary" \
+        >/dev/null 2>&1 &
     program_pid=$!
 }
 wait_window() {
@@ -194,13 +195,13 @@ for mb in 0.1 10; do
     for gap in 0 0.005 0.02; do
         prefix="pad$mb-gap$gap"
         start_program_on_pad "$mb"
-        "$listener" "$prefix" >"$work/listener.out" &
+        "$listener" "$prefix" >"$work/listener.out" 2>/dev/null &
         listener_pid=$!
         until grep -q ready "$work/listener.out"; do sleep 0.05; done
         burst "$prefix" "$gap"
         wait "$listener_pid"
         stop_program
-        echo "pad $mb MB, gap ${gap}s: zazirev $(kept "$prefix") / bare $(awk '{print $2}' "$work/listener.out")"
+        echo "pad $mb MB, gap ${gap}s: zazirev $(kept "$prefix") / bare $(awk '/captured/ {print $2}' "$work/listener.out")"
     done
 done
 
