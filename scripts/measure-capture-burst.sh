@@ -211,11 +211,12 @@ latency() {
     python3 - "$category" "$1" <<'PY'
 import os, statistics, subprocess, sys, time
 path, mb = sys.argv[1], sys.argv[2]
-times = []
+times, spawns = [], []
 for i in range(20):
     marker = f"latency-{mb}-{i:03d}".encode()
     start = time.monotonic()
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=marker, check=True)
+    spawns.append((time.monotonic() - start) * 1000)
     while True:
         with open(path, "rb") as f:
             f.seek(max(0, os.path.getsize(path) - 200))
@@ -226,7 +227,8 @@ for i in range(20):
     time.sleep(0.2)
 times.sort()
 print(f"pad {mb} MB: copy to file median {statistics.median(times):.1f} ms, "
-      f"p90 {times[int(len(times) * 0.9) - 1]:.1f} ms")
+      f"p90 {times[int(len(times) * 0.9) - 1]:.1f} ms "
+      f"(of which running xclip: median {statistics.median(spawns):.1f} ms)")
 PY
     stop_program
 }
