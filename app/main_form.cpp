@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <exception>
 
+#include "app/app_log.h"
 #include "app/app_icon.h"
 #include "app/hint_look.h"
 #include "app/hint_mode.h"
@@ -27,8 +28,6 @@
 #include "storage/category_manager.h"
 #include "storage/settings_io.h"
 #include "widgets/about_box.h"
-
-Q_LOGGING_CATEGORY(lcApp, "zazirev.app", QtWarningMsg)
 
 namespace zazirev {
 namespace {
