@@ -147,7 +147,10 @@ void TMainForm::SaveBeforeExit() {
     ui.btnMonitor->setEnabled(false);
     runStep("SaveINIFile", [this] { SaveINIFile(); });
     runStep("LeaveChain", [this] { monitor_->LeaveChain(); });
-    runStep("actSaveExecute", [this] { actSaveExecute(); });
+    runStep("actSaveExecute", [this] {
+        actSaveExecute();
+        categories_->waitForSaves();
+    });
     runStep("ButtonCLEARClick", [this] { ButtonCLEARClick(); });
     qCInfo(lcApp) << "saved";
 }
@@ -156,7 +159,10 @@ void TMainForm::CommitData() {
     if (exitSaved_) return;
     qCInfo(lcApp) << "session commit: saving and going on";
     runStep("SaveINIFile", [this] { SaveINIFile(); });
-    runStep("actSaveExecute", [this] { actSaveExecute(); });
+    runStep("actSaveExecute", [this] {
+        actSaveExecute();
+        categories_->waitForSaves();
+    });
 }
 
 void TMainForm::SaveBeforeExitWithoutDisplay() {
