@@ -11,23 +11,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"
 program="$(realpath -m "${2:-$root/build/zazirev}")"
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "measure-idle-cpu: $tool is missing" >&2; exit 1; }
-done
-[ -x "$program" ] || { echo "measure-idle-cpu: $program not found; build it first" >&2; exit 1; }
+source "$root/scripts/lib/private-home.sh"
+require_program measure-idle-cpu "$program" xvfb-run xdotool
 
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-home="$tmp/home"
-mkdir -p "$home/.config/Zazirev" "$home/Documents" "$home/run"
-chmod 700 "$home/run"
-# Not a first run (no welcome box); the Main page, monitoring from the start, no beeps.
-printf '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=1\nchkMonitorWarn=0\n' \
-  >"$home/.config/Zazirev/Zazirev.ini"
-
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
-  MEASURE_PROGRAM="$program" MEASURE_SECONDS="$seconds"
+# The Main page, monitoring from the start, no beeps.
+private_home '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=1\nchkMonitorWarn=0\n'
+export MEASURE_PROGRAM="$program" MEASURE_SECONDS="$seconds"
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   set -euo pipefail

@@ -11,24 +11,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(realpath -m "${1:-$root/docs/about-window.png}")"
 program="$(realpath -m "${2:-$root/build/zazirev}")"
 
-for tool in xvfb-run xdotool import; do
-  command -v "$tool" >/dev/null || { echo "screenshot-about: $tool is missing" >&2; exit 1; }
-done
-[ -x "$program" ] || { echo "screenshot-about: $program not found; build it first" >&2; exit 1; }
+source "$root/scripts/lib/private-home.sh"
+require_program screenshot-about "$program" xvfb-run xdotool import
 mkdir -p "$(dirname "$out")"
 
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-home="$tmp/home"
-mkdir -p "$home/.config/Zazirev" "$home/Documents" "$home/run"
-chmod 700 "$home/run"
-# Not a first run, so no welcome box; nothing is monitored while the picture is taken.
-printf '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=0\nchkMonitorWarn=0\n' \
-  >"$home/.config/Zazirev/Zazirev.ini"
-
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run"
-export QT_QPA_PLATFORM=xcb SCREENSHOT_PROGRAM="$program" SCREENSHOT_OUT="$out"
+# Nothing is monitored while the picture is taken.
+private_home '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=0\nchkMonitorWarn=0\n'
+export SCREENSHOT_PROGRAM="$program" SCREENSHOT_OUT="$out"
 
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
   set -euo pipefail
