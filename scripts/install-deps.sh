@@ -12,6 +12,7 @@ packages=(
   libjpeg-turbo-progs
   libqt6svg6 libglib2.0-bin
   libsm-dev libice-dev
+  libwayland-dev wayland-protocols sway wl-clipboard
 )
 
 missing=()
