@@ -78,7 +78,7 @@ QString ClipboardNotice(const SystemClipboard& clipboard) {
     return {};
 }
 
-std::unique_ptr<ClipboardViewerChain> CreateViewerChain(SystemClipboard& clipboard) {
+std::unique_ptr<X11ViewerChain> CreateViewerChain(SystemClipboard& clipboard) {
     if (auto* dataControl = dynamic_cast<DataControlClipboard*>(&clipboard))
         return std::make_unique<X11ViewerChain>([dataControl](std::function<void()> notify) {
             return QObject::connect(dataControl, &DataControlClipboard::changed, notify);

@@ -36,6 +36,6 @@ std::unique_ptr<SystemClipboard> CreateSystemClipboard();
 // What the user is told once about the clipboard chosen; empty when nothing needs saying.
 QString ClipboardNotice(const SystemClipboard& clipboard);
 // The viewer chain that hears of every change of that clipboard.
-std::unique_ptr<ClipboardViewerChain> CreateViewerChain(SystemClipboard& clipboard);
+std::unique_ptr<X11ViewerChain> CreateViewerChain(SystemClipboard& clipboard);
 
 }  // namespace zazirev
