@@ -321,7 +321,6 @@ void buildMainPage(MainFormUi& ui) {
     ui.grpPad->setFont(boldFont(9));
     ui.mmoClipboard = named(new TZazevMemo(ui.grpPad), "mmoClipboard");
     ui.mmoClipboard->setFont(windowFont());
-    ui.mmoClipboard->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.mmoClipboard->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.mmoClipboard->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHint(ui.mmoClipboard, QStringLiteral("PAD\r\n(captured text)"), false);

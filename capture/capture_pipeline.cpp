@@ -6,7 +6,7 @@
 
 #include "capture/tone.h"
 #include "pad/exact_text_edit.h"
-#include "pad/pad_text.h"
+#include "pad/pad_bytes.h"
 #include "pad/zazev_memo.h"
 
 namespace zazirev {
@@ -28,12 +28,12 @@ QString trimBlanks(QString content) {
     return content.sliced(begin, end - begin);
 }
 
-bool isDuplicate(const PadText& pad, QStringView content, DuplicateTest test) {
+bool isDuplicate(QByteArrayView pad, QStringView content, DuplicateTest test) {
     switch (test) {
         case DuplicateTest::WholeLine:
-            return pad.hasLineFromSecond(content);
+            return hasLineFromSecond(pad, content);
         case DuplicateTest::Everywhere:
-            return pad.containsIgnoringAsciiCase(content);
+            return containsIgnoringAsciiCase(pad, content);
     }
     return false;
 }
@@ -50,7 +50,7 @@ void CapturePipeline::ColectClipboardData(QString content) {
 
     const DuplicateTest test =
         controls_.chkWeakDupe->isChecked() ? DuplicateTest::Everywhere : DuplicateTest::WholeLine;
-    if (isDuplicate(controls_.mmoClipboard->padText(), content, test)) {
+    if (isDuplicate(controls_.mmoClipboard->Bytes(), content, test)) {
         if (controls_.chkDuplicateBip->isChecked()) ZazevTPU::BeepDuplicate();
         if (controls_.chkNoDuplicate->isChecked())
             controls_.StatBar->showMessage(QStringLiteral("Duplicate item (not copied)"));

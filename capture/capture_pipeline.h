@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -11,7 +12,6 @@ class QStatusBar;
 namespace zazirev {
 
 class ExactTextEdit;
-class PadText;
 class TZazevMemo;
 
 // The window's controls that the capture pipeline reads and writes. Every option is read from
@@ -36,8 +36,8 @@ enum class DuplicateTest {
     Everywhere,  // content occurs anywhere in the pad's text, ASCII letters folded
 };
 
-// Whether the pad already holds content under the given test.
-bool isDuplicate(const PadText& pad, QStringView content, DuplicateTest test);
+// Whether the pad, given by its UTF-8 bytes, already holds content under the given test.
+bool isDuplicate(QByteArrayView pad, QStringView content, DuplicateTest test);
 
 // What becomes of one piece of clipboard text: trimmed if asked, tested for a duplicate, added to
 // the pad with the separator, counted, and the pad saved.

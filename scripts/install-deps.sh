@@ -9,6 +9,7 @@ packages=(
   libasound2-dev libjpeg62-turbo-dev libxcb1-dev libxcb-xfixes0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xsel x11-utils xdotool sox imagemagick openbox trayer
+  libqscintilla2-qt6-dev
   libjpeg-turbo-progs
   libqt6svg6 libglib2.0-bin
   libsm-dev libice-dev

@@ -38,10 +38,11 @@ const QString kCategoryListName = QStringLiteral("Categories");
 const QString kFullBackupName = QStringLiteral("Full backup.temp");
 const QString kTemporaryName = QStringLiteral("Temporary file.tmp");
 
-// A category file's text, or the reason it could not be read. A missing file reads as the empty
-// text: there is nothing in it to protect, and the next save creates it.
+// A category file's text as its UTF-8 bytes (the mark taken off), or the reason it could not be
+// read. A missing file reads as the empty text: there is nothing in it to protect, and the next
+// save creates it. The pad takes the bytes as they are: they are what it holds.
 struct CategoryFileRead {
-    std::optional<QString> text;
+    std::optional<QByteArray> bytes;
     QString failure;
 };
 
@@ -49,12 +50,11 @@ CategoryFileRead readCategoryFile(const QString& path) {
     QByteArray bytes;
     const FileStatus status = readWholeFile(path, bytes);
     if (!status.ok) {
-        if (!QFileInfo::exists(path)) return {QString(), {}};
+        if (!QFileInfo::exists(path)) return {QByteArray(), {}};
         return {std::nullopt, status.description()};
     }
-    QByteArrayView body(bytes);
-    if (body.startsWith(QByteArrayView("\xEF\xBB\xBF", 3))) body = body.sliced(3);
-    return {decodeTextExact(body), {}};
+    if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3))) bytes.remove(0, 3);
+    return {std::move(bytes), {}};
 }
 
 }  // namespace
@@ -232,15 +232,15 @@ void CategoryManager::OnSelectCategory(QAbstractButton* button) {
     }
     if (!clicked) return;  // the buttons were rebuilt meanwhile
 
-    const QString previousText = ui_.mmoClipboard->Text();
+    const QByteArray previousText = ui_.mmoClipboard->Bytes().toByteArray();
     ButtonCLEARClick();
 
     const QString path = categoryFileOf(clicked);
     const CategoryFileRead read = readCategoryFile(path);
-    if (!read.text) {
+    if (!read.bytes) {
         // Selecting it would load an empty pad and the next save would wipe the file. The
         // previous selection and pad stay; the user can try again once the file is readable.
-        ui_.mmoClipboard->SetText(previousText);
+        ui_.mmoClipboard->SetBytes(previousText);
         ui_.mmoClipboard->ScrollAtEnd();
         showOnlyPressed(selected_);
         qCInfo(lcCategories).noquote() << "category file not readable:" << path << read.failure;
@@ -255,15 +255,14 @@ void CategoryManager::OnSelectCategory(QAbstractButton* button) {
     showOnlyPressed(clicked);
     selected_ = clicked;
     loadedCategoryFile_ = path;
-    ui_.mmoClipboard->SetText(*read.text);
+    ui_.mmoClipboard->SetBytes(*read.bytes);
     ui_.mmoClipboard->ScrollAtEnd();
 }
 
 bool CategoryManager::padIsSafeIn(const QString& path) const {
-    const QString& text = ui_.mmoClipboard->Text();
-    if (text.isEmpty()) return true;
+    if (ui_.mmoClipboard->Bytes().isEmpty()) return true;
     const CategoryFileRead read = readCategoryFile(path);
-    return read.text && *read.text == text;
+    return read.bytes && QByteArrayView(*read.bytes) == ui_.mmoClipboard->Bytes();
 }
 
 QAbstractButton* CategoryManager::GetPressedButton() const {
@@ -281,11 +280,15 @@ void CategoryManager::actSaveExecute() {
         ZazevTPU::ShowErrorMessage(QStringLiteral("No category selected!"));
         return;
     }
-    // Encoded once: the pad can be megabytes and the backup gets the very same bytes.
-    const QByteArray bytes = encodeTextExact(ui_.mmoClipboard->Text());
-    writeEncodedTextFile(categoryFileOf(button), bytes, true);
+    // The pad's own UTF-8 bytes are written as they stand, without a copy. They are taken
+    // afresh for each file: a message box of the first write lets captures change the pad.
+    const auto padBytes = [this] {
+        const QByteArrayView bytes = ui_.mmoClipboard->Bytes();
+        return QByteArray::fromRawData(bytes.data(), bytes.size());
+    };
+    writeEncodedTextFile(categoryFileOf(button), padBytes(), true);
     if (ui_.chkBackup->isChecked()) {
-        writeEncodedTextFile(settingsFolder() + kFullBackupName, bytes, false);
+        writeEncodedTextFile(settingsFolder() + kFullBackupName, padBytes(), false);
     }
 }
 

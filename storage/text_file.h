@@ -21,6 +21,9 @@ namespace zazirev {
 // UTF-8 that loses no byte: an invalid byte decodes to a code unit that encodes back to it.
 QString decodeTextExact(QByteArrayView bytes);
 QByteArray encodeTextExact(QStringView text);
+// The length (1 to 4) of the valid UTF-8 sequence that starts at bytes[at], or 0 when none
+// starts there; the decoder above reads such a sequence as one character, any other byte alone.
+int utf8SequenceLength(QByteArrayView bytes, qsizetype at);
 
 // Writes EF BB BF + utf8 over path atomically (the same rules as WriteTextFile with overwrite).
 // Lets a caller encode once and write the same bytes to several files.

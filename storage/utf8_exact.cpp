@@ -120,6 +120,12 @@ QString decodeTextExact(QByteArrayView bytes) {
     return text;
 }
 
+int utf8SequenceLength(QByteArrayView bytes, qsizetype at) {
+    if (at < 0 || at >= bytes.size()) return 0;
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    return validSequenceLength(begin + at, begin + bytes.size());
+}
+
 QByteArray encodeTextExact(QStringView text) {
     // At most three bytes per code unit (a surrogate pair gives four bytes for two units).
     QByteArray bytes(text.size() * 3, Qt::Uninitialized);

@@ -245,7 +245,7 @@ TEST_F(MainFormUiTest, SpinEditsPagesMemosAndWindowStartAsDesigned) {
     EXPECT_EQ(
         ui.mmoCategories->Text(),
         "My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n-you can add more here-\r\n");
-    EXPECT_TRUE(ui.mmoClipboard->toPlainText().isEmpty());
+    EXPECT_TRUE(ui.mmoClipboard->Text().isEmpty());
     EXPECT_TRUE(ui.grpAuto->children().isEmpty() ||
                 ui.grpAuto->findChildren<QAbstractButton*>().isEmpty());
 
@@ -467,6 +467,8 @@ TEST_F(MainFormUiTest, EnterRunsMonitorUnlessAButtonOrAMemoHasTheFocus) {
         if (c.clicked) clicked.emplace(c.clicked, &QAbstractButton::clicked);
         auto* edit = qobject_cast<QPlainTextEdit*>(c.focus);
         const int blocksBefore = edit ? edit->blockCount() : 0;
+        auto* pad = qobject_cast<zazirev::TZazevMemo*>(c.focus);
+        const QString padBefore = pad ? pad->Text() : QString();
 
         press(c.focus, Qt::Key_Return);
 
@@ -476,6 +478,9 @@ TEST_F(MainFormUiTest, EnterRunsMonitorUnlessAButtonOrAMemoHasTheFocus) {
         }
         if (edit) {
             EXPECT_EQ(edit->blockCount() - blocksBefore, c.newLine ? 1 : 0);
+        }
+        if (pad) {
+            EXPECT_EQ(pad->Text(), c.newLine ? padBefore + u"\r\n" : padBefore);
         }
         EXPECT_EQ(ui.chkTrim->isChecked(), wasChecked);
     }

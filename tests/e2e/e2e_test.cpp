@@ -209,6 +209,26 @@ TEST_F(EndToEnd, CapturedTextsReachTheFileByteForByte) {
     EXPECT_EQ(readBytes(temporaryFile()), kBom + pad);
 }
 
+// Ctrl+Z undoes the user's typing only: a capture that came after it stays in the pad, and the
+// next save keeps it in the category file.
+TEST_F(EndToEnd, CtrlZAfterACaptureUndoesTheTypingAndKeepsTheCapture) {
+    startFirstRunAndDismissWelcome();
+    const auto window = findWindow(kMainWindow, 5s);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s)) << "monitoring started";
+    clickAt(*window, 25, 30);    // the Main tab (a first run opens on Settings)
+    clickAt(*window, 400, 300);  // below the pad's text: the caret goes to its end
+    typeText(*window, "typed");
+    const QByteArray head = header("My clipboard.txt");
+    copyAndWaitFor("captured", head + "typed\r\ncaptured" + kSeparator);
+
+    pressKey(*window, "ctrl+z");
+    copyAndWaitFor("next", head + "\r\ncaptured" + kSeparator + entry("next"));
+    closeMainWindow();
+    ASSERT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    EXPECT_EQ(readBytes(categoryFile()), kBom + head + "\r\ncaptured" + kSeparator + entry("next"));
+}
+
 TEST_F(EndToEnd, SigtermWhileMonitoringSavesLikeClosing) {
     ASSERT_NO_FATAL_FAILURE(startFirstRunAndDismissWelcome());
     EXPECT_TRUE(waitUntil([] { return !pasteText().ok; }, 10s));

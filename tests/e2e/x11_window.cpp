@@ -77,3 +77,17 @@ void pressKey(uint32_t window, const QString& key) {
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+void clickAt(uint32_t window, int x, int y) {
+    runTool("xdotool", {"mousemove", "--sync", "--window", QString::number(window),
+                        QString::number(x), QString::number(y), "click", "1"});
+}
+
+void typeText(uint32_t window, const QString& text) {
+    runTool("xdotool", {"windowfocus", "--sync", QString::number(window)});
+    runTool("xdotool", {"type", "--delay", "20", text});
+}
+
+}  // namespace e2e

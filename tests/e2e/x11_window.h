@@ -18,5 +18,9 @@ QString visibleWindows();
 void requestClose(uint32_t window);
 // Focuses the window and types a key (xdotool key names: "Return", "F9").
 void pressKey(uint32_t window, const QString& key);
+// Clicks the left button at a point of the window (window coordinates).
+void clickAt(uint32_t window, int x, int y);
+// Focuses the window and types the text as key presses.
+void typeText(uint32_t window, const QString& text);
 
 }  // namespace e2e

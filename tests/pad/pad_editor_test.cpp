@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,9 +12,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <random>
+#include <vector>
 
 #include "pad/exact_text_edit.h"
 #include "pad/line_breaks.h"
+#include "pad/pad_text.h"
 #include "pad/zazev_memo.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,8 +58,14 @@ void typeText(QWidget& widget, const QString& text) {
     }
 }
 
-void placeCaret(ExactTextEdit& edit, qsizetype textPosition) {
+template <typename Editor>
+void placeCaret(Editor& edit, qsizetype textPosition) {
     edit.SetSelection(textPosition, 0);
+}
+
+// The pad's buffer holds the exact UTF-8 of its text.
+QByteArray bufferOf(const TZazevMemo& memo) {
+    return memo.Bytes().toByteArray();
 }
 
 // Counts the warnings of the pad's logging category: the editor warns when it had to read its
@@ -386,7 +395,7 @@ TEST(TZazevMemo, OverwriteMode) {
         memo.SetSelection(c.caret, c.selection);
         QTest::keyClick(&memo, Qt::Key(c.key));
         EXPECT_EQ(memo.Text(), c.after);
-        EXPECT_EQ(documentText(memo), shownAs(c.after));
+        EXPECT_EQ(bufferOf(memo), c.after.toUtf8());
     }
 }
 
@@ -397,7 +406,7 @@ TEST(TZazevMemo, OverwriteTypingOfAWord) {
     placeCaret(memo, 1);
     QTest::keyClicks(&memo, u"XYZ"_s);
     EXPECT_EQ(memo.Text(), u"aXYZef"_s);
-    while (memo.document()->isUndoAvailable()) memo.undo();
+    while (memo.isUndoAvailable()) memo.undo();
     EXPECT_EQ(memo.Text(), u"abcdef"_s);
 }
 
@@ -464,7 +473,7 @@ TEST(TZazevMemo, SortLines) {
         memo.SetText(c.text);
         memo.SortLines();
         EXPECT_TRUE(c.acceptable.contains(memo.Text())) << memo.Text().left(40).toStdString();
-        EXPECT_EQ(documentText(memo), shownAs(memo.Text()));
+        EXPECT_EQ(memo.Count(), c.text.isEmpty() ? 0 : memo.Text().count(u"\r\n"_s));
     }
 }
 
@@ -491,13 +500,15 @@ TEST(TZazevMemo, ScrollAtEndShowsTheLastLinesWithoutMovingTheCaret) {
     QApplication::processEvents();
     ASSERT_GT(memo.verticalScrollBar()->maximum(), 0);
     memo.ScrollAtEnd();
+    QApplication::processEvents();
     EXPECT_EQ(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
     EXPECT_EQ(memo.SelStart(), 20);
     EXPECT_EQ(memo.SelLength(), 0);
-    const QTextBlock last = memo.document()->lastBlock().previous();  // "line 499"
-    EXPECT_EQ(last.text(), u"line 499"_s);
-    EXPECT_LE(memo.cursorRect(QTextCursor(last)).bottom(), memo.viewport()->height());
-    EXPECT_GE(memo.cursorRect(QTextCursor(last)).top(), 0);
+    const long firstVisible = memo.SendScintilla(TZazevMemo::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = memo.SendScintilla(TZazevMemo::SCI_LINESONSCREEN);
+    EXPECT_GT(firstVisible, 0);
+    EXPECT_LE(firstVisible, 499) << "line 499 is shown";
+    EXPECT_GE(firstVisible + onScreen, 500) << "line 499 is shown";
 }
 
 TEST(TZazevMemo, SetMarginsMovesTheTextArea) {
@@ -512,4 +523,249 @@ TEST(TZazevMemo, SetMarginsMovesTheTextArea) {
     EXPECT_EQ(after.top() - before.top(), 5);
     EXPECT_EQ(before.right() - after.right(), 20);
     EXPECT_EQ(before.bottom() - after.bottom(), 5);
+}
+
+namespace {
+
+// The code unit that stands for an invalid byte b.
+QString escapedByte(char16_t b) {
+    return QString(QChar(char16_t(0xDC00 + b)));
+}
+
+// Texts that a lossy editor changes on the way in or out: lone breaks, NUL, an invalid byte.
+struct ExactTextCase {
+    const char* name;
+    QString text;
+    QByteArray bytes;  // its UTF-8 in the pad
+};
+
+std::vector<ExactTextCase> exactTextCases() {
+    return {
+        {"lone CR", u"a\rb"_s, "a\rb"},
+        {"lone LF", u"a\nb"_s, "a\nb"},
+        {"NUL", u"a"_s + QChar(0) + u"b"_s, QByteArray("a\0b", 3)},
+        {"invalid byte", u"a"_s + escapedByte(0xFF) + u"b"_s,
+         "a\xFF"
+         "b"},
+        {"all of them", u"\r"_s + QChar(0) + u"x\n"_s + escapedByte(0xC3) + u"\u00E9\r\n"_s,
+         QByteArray("\r\0x\n\xC3\xC3\xA9\r\n", 9)},
+    };
+}
+
+void pressKey(QWidget& widget, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(&widget, Qt::Key(key), mods);
+}
+
+}  // namespace
+
+TEST(TZazevMemo, PasteInsertsTheClipboardTextExactly) {
+    struct Way {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Way ways[] = {{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+                        {"the paste slot", 0, Qt::NoModifier}};
+    for (const ExactTextCase& c : exactTextCases()) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            TZazevMemo memo;
+            memo.SetText(u"<>"_s);
+            placeCaret(memo, 1);
+            QGuiApplication::clipboard()->setText(c.text);
+            if (way.key)
+                pressKey(memo, way.key, way.mods);
+            else
+                memo.paste();
+            EXPECT_EQ(bufferOf(memo), "<" + c.bytes + ">");
+            EXPECT_EQ(memo.Text(), u"<"_s + c.text + u">"_s);
+            EXPECT_EQ(memo.SelStart(), 1 + c.text.size()) << "the caret after the pasted text";
+            memo.undo();
+            EXPECT_EQ(memo.Text(), u"<>"_s) << "one undoable edit";
+        }
+    }
+}
+
+TEST(TZazevMemo, CopyAndCutPutTheExactSelectionOnTheClipboard) {
+    for (const ExactTextCase& c : exactTextCases()) {
+        SCOPED_TRACE(c.name);
+        TZazevMemo memo;
+        memo.SetBytes(QByteArray("<" + c.bytes + ">"));
+        EXPECT_EQ(memo.Text(), u"<"_s + c.text + u">"_s);
+        memo.SetSelection(1, c.text.size());
+        QGuiApplication::clipboard()->clear();
+        pressKey(memo, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+        QGuiApplication::clipboard()->clear();
+        pressKey(memo, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+        EXPECT_EQ(bufferOf(memo), "<>");
+    }
+}
+
+TEST(TZazevMemo, TypeCaptureThenCtrlZUndoesTheTypingOnly) {
+    TZazevMemo memo;
+    memo.SetText(u"head\r\n"_s);
+    EXPECT_FALSE(memo.isUndoAvailable()) << "a load is not undoable";
+    placeCaret(memo, 0);
+    typeText(memo, u"typed "_s);
+    memo.Add(u"captured"_s);
+    const QString afterCapture = u"typed head\r\ncaptured\r\n"_s;
+    ASSERT_EQ(memo.Text(), afterCapture);
+
+    pressKey(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), u"head\r\ncaptured\r\n"_s) << "the typing goes, the capture stays";
+    EXPECT_FALSE(memo.isUndoAvailable());
+    pressKey(memo, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(memo.Text(), afterCapture);
+    pressKey(memo, Qt::Key_Z, Qt::ControlModifier);
+    pressKey(memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(memo.Text(), afterCapture) << "Ctrl+Shift+Z redoes too";
+
+    // Typing at the very end, then a capture after it: undo takes the typing from before the
+    // capture.
+    placeCaret(memo, memo.Text().size());
+    typeText(memo, u"tail"_s);
+    memo.Add(u"next"_s);
+    memo.undo();
+    EXPECT_EQ(memo.Text(), afterCapture + u"\r\nnext"_s);
+    memo.redo();
+    EXPECT_EQ(memo.Text(), afterCapture + u"tail\r\nnext"_s);
+
+    memo.Clear();
+    EXPECT_FALSE(memo.isUndoAvailable()) << "Clear is not undoable";
+    memo.Add(u"only"_s);
+    EXPECT_FALSE(memo.isUndoAvailable()) << "a capture alone leaves nothing to undo";
+}
+
+struct InputMethodCase {
+    const char* name;
+    QString text;
+    qsizetype caret;
+    bool insertOn;
+    QString commit;
+    QString after;
+};
+
+TEST(TZazevMemo, InputMethodCommitsFollowTheTypingMode) {
+    const InputMethodCase cases[] = {
+        {"overwrite replaces the next character", u"abc"_s, 1, false, u"\u00E9"_s, u"a\u00E9c"_s},
+        {"a commit of two replaces two", u"abcd"_s, 1, false, u"XY"_s, u"aXYd"_s},
+        {"a pair is one character", u"a\U0001F600c"_s, 1, false, u"Z"_s, u"aZc"_s},
+        {"not over a line break", u"ab\r\ncd"_s, 2, false, u"\u00E9"_s, u"ab\u00E9\r\ncd"_s},
+        {"at the end it appends", u"ab"_s, 2, false, u"\u00E9"_s, u"ab\u00E9"_s},
+        {"insert mode inserts", u"abc"_s, 1, true, u"\u00E9"_s, u"a\u00E9bc"_s},
+    };
+    for (const InputMethodCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TZazevMemo memo;
+        memo.SetText(c.text);
+        memo.InsertOn = c.insertOn;
+        placeCaret(memo, c.caret);
+        QInputMethodEvent preedit(u"\u00B4"_s, {});  // a dead key's preview first
+        QApplication::sendEvent(&memo, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(c.commit);
+        QApplication::sendEvent(&memo, &commit);
+        EXPECT_EQ(memo.Text(), c.after);
+    }
+}
+
+TEST(TZazevMemo, InputMethodsAreToldTheCurrentLineOnly) {
+    TZazevMemo memo;
+    memo.SetText(u"first\r\nsec\u00E9nd\nhalf\r\nthird"_s);
+    memo.SetSelection(9, 3);  // "c\u00E9n" on the second line
+    const QWidget& widget = memo;
+    EXPECT_EQ(widget.inputMethodQuery(Qt::ImSurroundingText).toString(), u"sec\u00E9nd\nhalf"_s);
+    EXPECT_EQ(widget.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 2);
+    EXPECT_EQ(widget.inputMethodQuery(Qt::ImCursorPosition).toInt(), 5);
+    EXPECT_EQ(widget.inputMethodQuery(Qt::ImCurrentSelection).toString(), u"c\u00E9n"_s);
+}
+
+TEST(TZazevMemo, TheViewFollowsCapturesOnlyWhenItShowsTheEnd) {
+    TZazevMemo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QString text;
+    for (int i = 0; i < 200; ++i) text += u"line %1\r\n"_s.arg(i);
+    memo.SetText(text);
+    QApplication::processEvents();
+    auto firstVisible = [&] { return memo.SendScintilla(TZazevMemo::SCI_GETFIRSTVISIBLELINE); };
+    auto lastLineShown = [&] {
+        return firstVisible() + memo.SendScintilla(TZazevMemo::SCI_LINESONSCREEN) >=
+               memo.SendScintilla(TZazevMemo::SCI_GETLINECOUNT);
+    };
+
+    placeCaret(memo, 7);
+    memo.ScrollAtEnd();
+    ASSERT_TRUE(lastLineShown());
+    const long before = firstVisible();
+    for (int i = 0; i < 5; ++i) memo.Add(u"entry\r\nof two lines"_s);
+    EXPECT_GT(firstVisible(), before);
+    EXPECT_TRUE(lastLineShown()) << "the view followed to the new end";
+    EXPECT_EQ(memo.SelStart(), 7) << "the caret stays";
+    EXPECT_EQ(memo.SelLength(), 0);
+
+    memo.SendScintilla(TZazevMemo::SCI_SETFIRSTVISIBLELINE, 40L);  // the user scrolled up
+    memo.Add(u"more"_s);
+    EXPECT_EQ(firstVisible(), 40) << "a reader scrolled up is not moved";
+    EXPECT_EQ(memo.SelStart(), 7);
+}
+
+TEST(TZazevMemo, OnlyEditingKeysAreTakenFromTheWindow) {
+    // Scintilla's own map would delete, transpose or duplicate lines on these.
+    const int keys[] = {Qt::Key_L, Qt::Key_D, Qt::Key_T, Qt::Key_U, Qt::Key_Slash};
+    for (int key : keys) {
+        TZazevMemo memo;
+        memo.SetText(u"one\r\ntwo\r\n"_s);
+        placeCaret(memo, 6);
+        QKeyEvent override(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+        QApplication::sendEvent(&memo, &override);
+        EXPECT_FALSE(override.isAccepted())
+            << "Ctrl+" << QKeySequence(key).toString().toStdString();
+        pressKey(memo, key, Qt::ControlModifier);
+        EXPECT_EQ(memo.Text(), u"one\r\ntwo\r\n"_s) << QKeySequence(key).toString().toStdString();
+    }
+}
+
+// The line index is rebuilt only when the text left the state it was made for: typing, undo and
+// redo around captures must never leave it stale.
+TEST(TZazevMemo, LineModelFollowsTypingUndoAndCaptures) {
+    std::mt19937 random(99);
+    TZazevMemo memo;
+    memo.SetText(u"a\r\nb"_s);
+    for (int round = 0; round < 600; ++round) {
+        const qsizetype size = memo.Text().size();
+        placeCaret(memo, qsizetype(random() % unsigned(size + 1)));
+        switch (random() % 6) {
+            case 0:
+                QTest::keyClick(&memo, Qt::Key_Return);
+                break;
+            case 1:
+                typeText(memo, u"x"_s);
+                break;
+            case 2:
+                QTest::keyClick(&memo, Qt::Key_Backspace);
+                break;
+            case 3:
+                memo.undo();
+                break;
+            case 4:
+                memo.redo();
+                break;
+            default:
+                memo.Add(u"e\r\nf"_s);
+                break;
+        }
+        const zazirev::PadText reference = [&] {
+            zazirev::PadText pad;
+            pad.setText(memo.Text());
+            return pad;
+        }();
+        ASSERT_EQ(memo.Count(), reference.count()) << "round " << round;
+        if (reference.count() > 0) {
+            ASSERT_EQ(memo.Line(reference.count() - 1), reference.line(reference.count() - 1));
+        }
+    }
 }

@@ -1,0 +1,188 @@
+#include "pad/pad_bytes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "pad/pad_text.h"
+#include "pad/text_search.h"
+#include "storage/text_file.h"
+
+namespace zazirev {
+
+namespace {
+
+constexpr QByteArrayView CrLf("\r\n", 2);
+
+qsizetype find(QByteArrayView haystack, QByteArrayView needle, qsizetype from) {
+    if (from < 0) from = 0;
+    if (from > haystack.size()) return -1;
+    if (needle.isEmpty()) return from;
+    const void* hit = memmem(haystack.data() + from, std::size_t(haystack.size() - from),
+                             needle.data(), std::size_t(needle.size()));
+    return hit ? qsizetype(static_cast<const char*>(hit) - haystack.data()) : -1;
+}
+
+bool crLfAt(QByteArrayView text, qsizetype i) {
+    return i >= 0 && i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n';
+}
+
+// Whether a character of the decoded text starts at byte pos. A valid sequence never starts at
+// a continuation byte, so only one that starts up to three bytes before pos can cover it.
+bool atCharacterBoundary(QByteArrayView text, qsizetype pos) {
+    for (qsizetype back = 1; back <= 3 && pos - back >= 0; ++back)
+        if (utf8SequenceLength(text, pos - back) > back) return false;
+    return true;
+}
+
+constexpr std::array<unsigned char, 256> AsciiUpper = [] {
+    std::array<unsigned char, 256> table{};
+    for (int i = 0; i < 256; ++i)
+        table[std::size_t(i)] = (i >= 'a' && i <= 'z') ? (i - 'a' + 'A') : i;
+    return table;
+}();
+
+}  // namespace
+
+void CrLfLineIndex::reset(QByteArrayView text) {
+    crs_.clear();
+    for (qsizetype at = find(text, CrLf, 0); at >= 0; at = find(text, CrLf, at + 2))
+        crs_.push_back(at);
+}
+
+void CrLfLineIndex::edit(qsizetype from, qsizetype oldEnd, qsizetype newEnd, QByteArrayView window,
+                         qsizetype windowStart) {
+    // Pairs that touch the edited range start in [from - 1, oldEnd); those after it move.
+    auto first = std::lower_bound(crs_.begin(), crs_.end(), from - 1);
+    auto last = std::lower_bound(first, crs_.end(), oldEnd);
+    const qsizetype delta = newEnd - oldEnd;
+    for (auto it = last; it != crs_.end(); ++it) *it += delta;
+    first = crs_.erase(first, last);
+
+    std::vector<qsizetype> found;
+    const QByteArrayView scanned = window.first(std::min(window.size(), newEnd + 1 - windowStart));
+    for (qsizetype at = find(scanned, CrLf, std::max<qsizetype>(0, from - 1 - windowStart));
+         at >= 0 && at + windowStart < newEnd; at = find(scanned, CrLf, at + 2))
+        found.push_back(at + windowStart);
+    crs_.insert(first, found.begin(), found.end());
+}
+
+qsizetype CrLfLineIndex::count(QByteArrayView text) const {
+    const bool unterminatedLastLine = !text.isEmpty() && !crLfAt(text, text.size() - 2);
+    return pairs() + (unterminatedLastLine ? 1 : 0);
+}
+
+qsizetype CrLfLineIndex::lineStart(qsizetype i) const {
+    if (i < 0 || i > pairs()) return -1;
+    return i == 0 ? 0 : crs_[std::size_t(i - 1)] + 2;
+}
+
+qsizetype CrLfLineIndex::lineEnd(qsizetype i, qsizetype textSize) const {
+    return i < pairs() ? crs_[std::size_t(i)] : textSize;
+}
+
+qsizetype CrLfLineIndex::lineAt(qsizetype pos) const {
+    return qsizetype(std::upper_bound(crs_.begin(), crs_.end(), pos - 2) - crs_.begin());
+}
+
+bool hasLineFromSecond(QByteArrayView text, QStringView content) {
+    constexpr qsizetype Cap = PadText::MaxLineRead;
+    if (content.size() > Cap) return false;       // a capped read is never that long
+    if (content.contains(u"\r\n")) return false;  // no line holds a line break
+    const qsizetype firstBreak = find(text, CrLf, 0);
+    if (firstBreak < 0 || firstBreak + 2 >= text.size()) return false;  // one line only
+
+    // An empty line from the second on is a CR LF right after another one.
+    if (content.isEmpty()) return find(text, "\r\n\r\n", firstBreak) >= 0;
+
+    // A read capped in the middle of a surrogate pair ends with its high half: the bytes
+    // searched for stop before it, and the decoded candidate settles the match.
+    const bool capped = content.size() == Cap;
+    const bool splitPair = capped && content.back().isHighSurrogate();
+    const QStringView searched = splitPair ? content.chopped(1) : content;
+    const QByteArray needle = encodeTextExact(searched);
+    // Content that no bytes stand for is never a line of the decoded text.
+    if (decodeTextExact(needle) != searched) return false;
+
+    // Each occurrence that starts a line is a candidate; after a miss the search goes on from
+    // the next line, so every part of the text is searched about once.
+    qsizetype from = firstBreak + 2;
+    for (;;) {
+        const qsizetype at = find(text, needle, from);
+        if (at < 0) return false;
+        const qsizetype nextBreak = find(text, CrLf, at);
+        if (crLfAt(text, at - 2)) {
+            const qsizetype lineEnd = nextBreak < 0 ? text.size() : nextBreak;
+            const qsizetype end = at + needle.size();
+            if (end == lineEnd && !splitPair) {
+                if (decodeTextExact(text.sliced(at, end - at)) == content) return true;
+            } else if (capped && end <= lineEnd) {
+                const qsizetype readEnd = std::min(lineEnd, end + 4);
+                if (decodeTextExact(text.sliced(at, readEnd - at)).left(Cap) == content)
+                    return true;
+            }
+        }
+        if (nextBreak < 0) return false;
+        from = std::max(nextBreak + 2, at + 1);
+    }
+}
+
+bool containsIgnoringAsciiCase(QByteArrayView text, QStringView content) {
+    if (content.isEmpty() || text.isEmpty()) return false;
+    QByteArray needle = encodeTextExact(content);
+    const bool startsWithEscapedByte =
+        content.front().unicode() >= 0xDC80 && content.front().unicode() <= 0xDCFF;
+    if (startsWithEscapedByte || decodeTextExact(needle) != content) {
+        // Content that no bytes stand for (a surrogate half, escaped bytes that form a
+        // character together) can still be part of the text's code units, and so can one that
+        // starts with an escaped byte: its code unit is also the low half of some pairs. Such
+        // content is searched in the code units themselves.
+        QString folded = decodeTextExact(text);
+        foldAsciiUpper(folded.data(), folded.size());
+        QString foldedContent = content.toString();
+        foldAsciiUpper(foldedContent.data(), foldedContent.size());
+        return findCodeUnits(folded, foldedContent) >= 0;
+    }
+    for (char& c : needle) c = char(AsciiUpper[static_cast<unsigned char>(c)]);
+    const qsizetype n = needle.size();
+    const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* pin = reinterpret_cast<const unsigned char*>(needle.constData());
+    const unsigned char lead = pin[0];
+    const unsigned char leadLower = (lead >= 'A' && lead <= 'Z') ? lead - 'A' + 'a' : lead;
+    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
+        if (hay[i] != lead && hay[i] != leadLower) continue;
+        qsizetype k = 1;
+        while (k < n && AsciiUpper[hay[i + k]] == pin[k]) ++k;
+        // A byte match is a match of code units when it starts and ends on characters.
+        if (k == n && atCharacterBoundary(text, i) && atCharacterBoundary(text, i + n)) return true;
+    }
+    return false;
+}
+
+qsizetype utf16Length(QByteArrayView bytes) {
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            ++units;
+            continue;
+        }
+        const int length = utf8SequenceLength(bytes, i);
+        i += length > 0 ? length : 1;
+        units += length == 4 ? 2 : 1;
+    }
+    return units;
+}
+
+qsizetype byteIndexOfUnit(QByteArrayView bytes, qsizetype units) {
+    qsizetype i = 0;
+    while (i < bytes.size() && units > 0) {
+        const int length =
+            static_cast<unsigned char>(bytes[i]) < 0x80 ? 1 : utf8SequenceLength(bytes, i);
+        i += length > 0 ? length : 1;
+        units -= length == 4 ? 2 : 1;
+    }
+    return i;
+}
+
+}  // namespace zazirev
