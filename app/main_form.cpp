@@ -80,7 +80,9 @@ void TMainForm::FormCreate() {
     ui.SaveDialog->setDirectory(globals_.documentsFolder);
 
     clipboard_ = CreateSystemClipboard();
-    chain_ = std::make_unique<X11ViewerChain>();
+    chain_ = CreateViewerChain(*clipboard_);
+    if (const QString notice = ClipboardNotice(*clipboard_); !notice.isEmpty())
+        ui.StatBar->showMessage(notice);
 
     CaptureControls captureControls{ui.chkTrim,         ui.chkWeakDupe, ui.chkNoDuplicate,
                                     ui.chkDuplicateBip, ui.chkSounds,   ui.chkClearClpbrd,

@@ -2,11 +2,23 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMimeData>
 
+#include "capture/data_control_clipboard.h"
 #include "capture/x11_clipboard.h"
 
 namespace zazirev {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcClipboard, "zazirev.clipboard", QtWarningMsg)
+
+bool inWaylandSession() {
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+}  // namespace
 
 QtClipboard::QtClipboard(QObject* parent) : QObject(parent) {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++changes_; });
@@ -41,9 +53,37 @@ void QtClipboard::empty() {
 }
 
 std::unique_ptr<SystemClipboard> CreateSystemClipboard() {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (inWaylandSession()) {
+        if (auto dataControl = DataControlClipboard::Connect()) {
+            qCInfo(lcClipboard).noquote()
+                << "clipboard: Wayland data-control" << dataControl->protocol();
+            return dataControl;
+        }
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        qCInfo(lcClipboard) << "clipboard: X11 selection reader";
         return std::make_unique<X11Clipboard>();
+    }
+    qCInfo(lcClipboard) << "clipboard: QClipboard on" << QGuiApplication::platformName();
+    if (inWaylandSession()) qCWarning(lcClipboard).noquote() << ClipboardNotice(QtClipboard());
     return std::make_unique<QtClipboard>();
+}
+
+QString ClipboardNotice(const SystemClipboard& clipboard) {
+    // Without data-control a Wayland compositor tells only the focused window of copies.
+    if (inWaylandSession() && dynamic_cast<const QtClipboard*>(&clipboard))
+        return QStringLiteral(
+            "This desktop does not let programs watch the clipboard: copies are collected only "
+            "while the Zazirev window is active.");
+    return {};
+}
+
+std::unique_ptr<X11ViewerChain> CreateViewerChain(SystemClipboard& clipboard) {
+    if (auto* dataControl = dynamic_cast<DataControlClipboard*>(&clipboard))
+        return std::make_unique<X11ViewerChain>([dataControl](std::function<void()> notify) {
+            return QObject::connect(dataControl, &DataControlClipboard::changed, notify);
+        });
+    return std::make_unique<X11ViewerChain>();
 }
 
 }  // namespace zazirev

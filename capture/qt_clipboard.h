@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "capture/clipboard.h"
+#include "capture/viewer_chain.h"
 
 namespace zazirev {
 
@@ -28,7 +29,13 @@ private:
     int ownChanges_ = 0;
 };
 
-// The clipboard for the platform the application runs on: X11Clipboard on xcb, else QtClipboard.
+// The clipboard for the session the application runs in, the choice logged: in a Wayland session
+// whose compositor offers data-control, DataControlClipboard (whether Qt runs natively or on
+// XWayland); on xcb, X11Clipboard; else QtClipboard.
 std::unique_ptr<SystemClipboard> CreateSystemClipboard();
+// What the user is told once about the clipboard chosen; empty when nothing needs saying.
+QString ClipboardNotice(const SystemClipboard& clipboard);
+// The viewer chain that hears of every change of that clipboard.
+std::unique_ptr<X11ViewerChain> CreateViewerChain(SystemClipboard& clipboard);
 
 }  // namespace zazirev

@@ -12,10 +12,12 @@ X11ViewerChain::~X11ViewerChain() {
 ViewerHandle X11ViewerChain::SetClipboardViewer(ClipboardViewer& viewer) {
     QObject::disconnect(subscription_);
     viewer_ = &viewer;
-    subscription_ =
-        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
-            if (viewer_) viewer_->drawClipboard();
-        });
+    auto notify = [this] {
+        if (viewer_) viewer_->drawClipboard();
+    };
+    subscription_ = subscribe_ ? subscribe_(notify)
+                               : QObject::connect(QGuiApplication::clipboard(),
+                                                  &QClipboard::dataChanged, notify);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QtGlobal>
+#include <functional>
 
 namespace zazirev {
 
@@ -38,9 +39,15 @@ public:
 // selection through QClipboard::dataChanged, once, after the change, on the GUI thread. Other
 // programs watch the selection themselves, so there is never a next viewer to pass anything on
 // to and other watchers are undisturbed.
+//
+// Where QClipboard does not hear of every change (a Wayland session), the clipboard's own change
+// notice stands in for QClipboard::dataChanged: subscribe connects a handler to it.
 class X11ViewerChain final : public ClipboardViewerChain {
 public:
+    using Subscribe = std::function<QMetaObject::Connection(std::function<void()>)>;
+
     X11ViewerChain() = default;
+    explicit X11ViewerChain(Subscribe subscribe) : subscribe_(std::move(subscribe)) {}
     ~X11ViewerChain() override;
     X11ViewerChain(const X11ViewerChain&) = delete;
     X11ViewerChain& operator=(const X11ViewerChain&) = delete;
@@ -51,6 +58,7 @@ public:
     void SendChangeCBChain(ViewerHandle, ViewerHandle, ViewerHandle) override {}
 
 private:
+    Subscribe subscribe_;
     ClipboardViewer* viewer_ = nullptr;
     QMetaObject::Connection subscription_;
 };

@@ -1,19 +1,23 @@
 // Monitors the clipboard as the program does and tells what a burst of copies left behind.
 //
-//   zazirev_clipboard_burst_probe COUNT
+//   zazirev_clipboard_burst_probe COUNT [--times]
 //
 // Prints "ready" once monitoring; then, when COUNT copies are accounted for (or no copy has
-// been handled for 5 s), "captured N distinct D missed M" and exits.
+// been handled for 5 s), "captured N distinct D missed M" and exits. With --times, also
+// "at NS TEXT" for each capture, NS the wall clock in nanoseconds. The clipboard is the one the
+// program would choose for the session (X11, or Wayland data-control).
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <set>
 
 #include "capture/clipboard_monitor.h"
-#include "capture/x11_clipboard.h"
+#include "capture/qt_clipboard.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,12 +30,24 @@ int main(int argc, char** argv) {
     QAction actMonitor, actStop;
     QCheckBox chkClearOnStart, chkAutoMonitor, chkMonitorWarn;
     chkClearOnStart.setChecked(true);
-    zazirev::X11Clipboard clipboard;
-    zazirev::X11ViewerChain chain;
+    const bool times = app.arguments().contains(QStringLiteral("--times"));
+    const std::unique_ptr<zazirev::SystemClipboard> clipboard = zazirev::CreateSystemClipboard();
+    const std::unique_ptr<zazirev::X11ViewerChain> chain = zazirev::CreateViewerChain(*clipboard);
     QStringList captured;
     zazirev::ClipboardMonitor monitor(
-        {&actMonitor, &actStop, &chkClearOnStart, &chkAutoMonitor, &chkMonitorWarn}, clipboard,
-        chain, [&](const QString& text) { captured << text; }, nullptr,
+        {&actMonitor, &actStop, &chkClearOnStart, &chkAutoMonitor, &chkMonitorWarn}, *clipboard,
+        *chain,
+        [&](const QString& text) {
+            captured << text;
+            if (!times) return;
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf(
+                "at %lld %s\n",
+                qlonglong(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                qPrintable(text));
+            std::fflush(stdout);
+        },
+        nullptr,
         [](const std::exception& error) { std::fprintf(stderr, "error: %s\n", error.what()); });
     monitor.JoinChain();
     monitor.actMonitorExecute();
@@ -46,14 +62,20 @@ int main(int argc, char** argv) {
     idle.setSingleShot(true);
     idle.setInterval(5000);
     QObject::connect(&idle, &QTimer::timeout, report);
-    auto progress = [&] {
-        if (captured.size() + monitor.missedCount() >= expected) {
+    // Watched on a short timer: on Wayland QClipboard does not hear of other programs' copies.
+    qlonglong accounted = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const qlonglong now = captured.size() + monitor.missedCount();
+        if (now >= expected) {
+            poll.stop();
             report();
-        } else {
+        } else if (now != accounted) {
+            accounted = now;
             idle.start();
         }
-    };
-    QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, &app, progress);
+    });
+    poll.start(5);
     idle.start();
 
     std::puts("ready");

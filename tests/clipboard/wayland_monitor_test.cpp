@@ -1,0 +1,276 @@
+// Monitoring the clipboard of a Wayland session through data-control: a headless sway of the
+// test's own, wl-copy and a small owner program as the other programs.
+#include <gmock/gmock.h>
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <iostream>
+#include <memory>
+
+#include "capture/data_control_clipboard.h"
+#include "capture/qt_clipboard.h"
+#include "headless_sway.h"
+#include "monitor_test_support.h"
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.left(200).toStdString() << (text.size() > 200 ? "…" : "") << '"';
+}
+
+namespace zazirev::test {
+namespace {
+
+using ::testing::IsEmpty;
+
+constexpr int kWaitMs = 20000;
+
+// Copies data as another program does. wl-copy leaves a child behind that serves the copy until
+// another program replaces it.
+void wlCopy(const QByteArray& data) {
+    QProcess copy;
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.start(QStringLiteral("wl-copy"),
+               {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")});
+    ASSERT_TRUE(copy.waitForStarted());
+    copy.write(data);
+    copy.closeWriteChannel();
+    ASSERT_TRUE(copy.waitForFinished(kWaitMs));
+    ASSERT_EQ(copy.exitCode(), 0);
+}
+
+// Runs the event loop as the program does until done() or the time is up.
+bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    if (!done()) loop.exec();
+    return done();
+}
+
+class WaylandMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sway.ready()) << sway.log().toStdString();
+        clipboard = DataControlClipboard::Connect();
+        ASSERT_NE(clipboard, nullptr) << "no data-control on the headless sway";
+        chain = CreateViewerChain(*clipboard);
+        monitor = std::make_unique<ClipboardMonitor>(
+            window.controls(), *clipboard, *chain,
+            [this](const QString& text) { collected << text; }, nullptr,
+            [this](const std::exception& error) { errors << QString::fromUtf8(error.what()); });
+        monitor->JoinChain();
+    }
+
+    void TearDown() override {
+        if (monitor) monitor->LeaveChain();
+        if (owner.state() != QProcess::NotRunning) {
+            owner.kill();
+            owner.waitForFinished();
+        }
+    }
+
+    void startMonitoring() {
+        window.chkClearOnStart.setChecked(true);
+        monitor->actMonitorExecute();
+        ASSERT_THAT(collected, IsEmpty());
+        ASSERT_THAT(errors, IsEmpty());
+    }
+
+    // Starts the owner program and waits until the compositor has its offer.
+    void startOwner(const QString& text, const QStringList& options = {}) {
+        owner.setStandardErrorFile(QProcess::nullDevice());
+        owner.start(QStringLiteral(ZAZIREV_WAYLAND_OWNER), QStringList{text} + options);
+        ASSERT_TRUE(owner.waitForReadyRead(kWaitMs));
+        ASSERT_EQ(owner.readLine().trimmed(), "owned");
+    }
+
+    // What the owner was asked for so far.
+    QByteArray ownerSent() {
+        QTest::qWait(200);  // a request of ours may still be on its way
+        return owner.readAll();
+    }
+
+    void waitUntilHandled(quint64 before) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->handledCopies() > before; }, kWaitMs));
+    }
+
+    HeadlessSway sway;
+    MonitorWindowControls window;
+    std::unique_ptr<DataControlClipboard> clipboard;
+    std::unique_ptr<ClipboardViewerChain> chain;
+    std::unique_ptr<ClipboardMonitor> monitor;
+    QStringList collected;
+    QStringList errors;
+    RecordingToneOutput tones;
+    ScopedToneOutput toneOutput{tones};
+    QProcess owner;
+};
+
+struct TextCase {
+    const char* name;
+    QString text;
+};
+
+class WaylandCopiedTextTest : public WaylandMonitorTest,
+                              public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(WaylandCopiedTextTest, CopyWhileMonitoringIsCollectedWithItsExactCodeUnits) {
+    startMonitoring();
+    wlCopy(GetParam().text.toUtf8());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !collected.isEmpty() || !errors.isEmpty(); }, kWaitMs));
+    ASSERT_THAT(errors, IsEmpty());
+    ASSERT_EQ(collected.size(), 1);
+    EXPECT_TRUE(collected.first() == GetParam().text)
+        << "collected " << collected.first().size() << " code units, copied "
+        << GetParam().text.size();
+}
+
+QString fiveMegabytes() {
+    QString text;
+    for (int line = 0; text.toUtf8().size() < 5'000'000; line += 1000)
+        for (int i = 0; i < 1000; ++i)
+            text += QStringLiteral("line %1: Grüße, Ελληνικά, 漢字 😀\n").arg(line + i);
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WaylandCopiedTextTest,
+    ::testing::Values(TextCase{"LoneLf", QStringLiteral("first line\nsecond line\n")},
+                      TextCase{"CrLf", QStringLiteral("\ta\r\nb\rc\r\n")},
+                      TextCase{"NonAscii", QStringLiteral("zweite Zeile – ä ö ü ß ✓ 東京 😀")},
+                      TextCase{"FiveMegabytes", fiveMegabytes()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WaylandMonitorTest, SecretMarkedOfferIsNeverRead) {
+    startMonitoring();
+    const quint64 before = clipboard->copyCount();
+    startOwner(QStringLiteral("hunter2"), {QStringLiteral("--secret")});
+    waitUntilHandled(before);
+    EXPECT_THAT(collected, IsEmpty());
+    EXPECT_THAT(errors, IsEmpty());
+    const QByteArray sent = ownerSent();
+    EXPECT_TRUE(sent.contains("sent x-kde-passwordManagerHint")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("sent text/plain")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("sent UTF8_STRING")) << sent.toStdString();
+}
+
+TEST_F(WaylandMonitorTest, OwnerOfferingTheSameTextUnmarkedIsRead) {
+    // The same owner without the mark: its text is read, so the test above can tell.
+    startMonitoring();
+    startOwner(QStringLiteral("plain words"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !collected.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(collected, QStringList{QStringLiteral("plain words")});
+    EXPECT_TRUE(ownerSent().contains("sent UTF8_STRING"));
+}
+
+TEST_F(WaylandMonitorTest, WhileNotMonitoringNothingIsReadAndTheCopyBeeps) {
+    ASSERT_FALSE(monitor->IsMonitoring());
+    startOwner(QStringLiteral("not for us"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tones.tones.empty(); }, kWaitMs));
+    EXPECT_THAT(collected, IsEmpty());
+    EXPECT_EQ(ownerSent(), QByteArray());
+}
+
+TEST_F(WaylandMonitorTest, EmptyingClearsTheSelectionForEveryProgram) {
+    wlCopy("to be cleared");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard->snapshot().hasText; }, kWaitMs));
+    clipboard->empty();
+    EXPECT_FALSE(clipboard->snapshot().hasOwner);
+    QProcess paste;
+    paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
+    ASSERT_TRUE(paste.waitForFinished(kWaitMs));
+    EXPECT_NE(paste.exitCode(), 0) << paste.readAll().toStdString();
+}
+
+TEST_F(WaylandMonitorTest, BurstOfCopiesIsCollectedOnceEachInOrderAndMissesCounted) {
+    startMonitoring();
+    constexpr int kCopies = 200;
+    QProcess shell;
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.setStandardErrorFile(QProcess::nullDevice());
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("for i in $(seq -w 1 %1); do printf 'copy %s' \"$i\" | wl-copy; "
+                                "sleep 0.005; done")
+                     .arg(kCopies)});
+    ASSERT_TRUE(shell.waitForStarted());
+    ASSERT_TRUE(runEventLoopUntil([&] { return shell.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_TRUE(runEventLoopUntil(
+        [&] { return collected.size() + monitor->missedCount() >= kCopies; }, kWaitMs))
+        << "collected " << collected.size() << ", missed " << monitor->missedCount();
+    EXPECT_EQ(collected.size() + monitor->missedCount(), kCopies);
+    EXPECT_THAT(errors, IsEmpty());
+    QStringList sorted = collected;
+    sorted.sort();
+    sorted.removeDuplicates();
+    EXPECT_EQ(sorted, collected) << "collected twice or out of order";
+    EXPECT_EQ(collected.last(), QStringLiteral("copy %1").arg(kCopies));
+    std::cout << "wayland burst: collected " << collected.size() << ", missed "
+              << monitor->missedCount() << " of " << kCopies << "\n";
+}
+
+TEST(WaylandBackendChoiceTest, DataControlIsChosenWhereTheCompositorOffersIt) {
+    HeadlessSway sway;
+    ASSERT_TRUE(sway.ready()) << sway.log().toStdString();
+    const std::unique_ptr<SystemClipboard> clipboard = CreateSystemClipboard();
+    auto* dataControl = dynamic_cast<DataControlClipboard*>(clipboard.get());
+    ASSERT_NE(dataControl, nullptr);
+    EXPECT_EQ(dataControl->protocol(), "zwlr_data_control_unstable_v1");
+    EXPECT_EQ(ClipboardNotice(*clipboard), QString());
+}
+
+TEST(WaylandBackendChoiceTest, WithoutDataControlQClipboardIsChosenWithANotice) {
+    // A Wayland session whose compositor cannot be reached for data-control.
+    qputenv("WAYLAND_DISPLAY", "zazirev-no-such-display");
+    const std::unique_ptr<SystemClipboard> clipboard = CreateSystemClipboard();
+    qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_NE(dynamic_cast<QtClipboard*>(clipboard.get()), nullptr);
+    qputenv("WAYLAND_DISPLAY", "zazirev-no-such-display");
+    EXPECT_THAT(ClipboardNotice(*clipboard).toStdString(),
+                ::testing::HasSubstr("only while the Zazirev window is active"));
+    qunsetenv("WAYLAND_DISPLAY");
+}
+
+struct MimeCase {
+    const char* name;
+    QList<QByteArray> offered;
+    QByteArray picked;  // empty: none
+};
+
+class PickTextMimeTest : public ::testing::TestWithParam<MimeCase> {};
+
+TEST_P(PickTextMimeTest, PrefersTheSameTypesAsTheX11Reader) {
+    const std::optional<TextMime> picked = PickTextMime(GetParam().offered);
+    EXPECT_EQ(picked ? picked->mime : QByteArray(), GetParam().picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, PickTextMimeTest,
+    ::testing::Values(
+        MimeCase{"Utf8StringFirst",
+                 {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING"},
+                 "UTF8_STRING"},
+        MimeCase{"Utf8CharsetBeforePlain",
+                 {"STRING", "text/plain", "text/plain;charset=UTF-8"},
+                 "text/plain;charset=UTF-8"},
+        MimeCase{"PlainBeforeOtherCharset",
+                 {"text/plain;charset=iso-8859-15", "text/plain"},
+                 "text/plain"},
+        MimeCase{"KnownOtherCharset",
+                 {"text/plain;charset=iso-8859-15", "STRING"},
+                 "text/plain;charset=iso-8859-15"},
+        MimeCase{"UnknownCharsetSkipped", {"text/plain;charset=x-nonesuch", "TEXT"}, "TEXT"},
+        MimeCase{"StringBeforeText", {"TEXT", "STRING"}, "STRING"},
+        MimeCase{"ImageAndHtmlOnly", {"image/png", "text/html", "x-kde-passwordManagerHint"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zazirev::test
