@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <exception>
 
+#include "app/app_log.h"
 #include "app/app_icon.h"
 #include "app/hint_look.h"
 #include "app/hint_mode.h"
@@ -27,8 +28,6 @@
 #include "storage/category_manager.h"
 #include "storage/settings_io.h"
 #include "widgets/about_box.h"
-
-Q_LOGGING_CATEGORY(lcApp, "zazirev.app", QtWarningMsg)
 
 namespace zazirev {
 namespace {
@@ -98,6 +97,7 @@ void TMainForm::FormCreate() {
             return ui.SaveDialog->selectedFiles().value(0);
         });
 
+    monitorDisplays_.Scanner = ui.Scanner;
     // The monitor connects the Monitor and Stop actions and "Auto monitor clipboard" itself.
     monitor_ = std::make_unique<ClipboardMonitor>(
         MonitorControls{ui.actMonitor, ui.actStop, ui.chkClearOnStart, ui.chkAutoMonitor,
@@ -149,7 +149,10 @@ void TMainForm::SaveBeforeExit() {
     ui.btnMonitor->setEnabled(false);
     runStep("SaveINIFile", [this] { SaveINIFile(); });
     runStep("LeaveChain", [this] { monitor_->LeaveChain(); });
-    runStep("actSaveExecute", [this] { actSaveExecute(); });
+    runStep("actSaveExecute", [this] {
+        actSaveExecute();
+        categories_->waitForSaves();
+    });
     runStep("ButtonCLEARClick", [this] { ButtonCLEARClick(); });
     qCInfo(lcApp) << "saved";
 }
@@ -158,7 +161,10 @@ void TMainForm::CommitData() {
     if (exitSaved_) return;
     qCInfo(lcApp) << "session commit: saving and going on";
     runStep("SaveINIFile", [this] { SaveINIFile(); });
-    runStep("actSaveExecute", [this] { actSaveExecute(); });
+    runStep("actSaveExecute", [this] {
+        actSaveExecute();
+        categories_->waitForSaves();
+    });
 }
 
 void TMainForm::SaveBeforeExitWithoutDisplay() {

@@ -254,10 +254,22 @@ void buildLeftPanel(MainFormUi& ui) {
     fillBackground(panel, QPalette::Window, rgb(211, 213, 218));
     auto* placer = new AnchorPlacer(panel, panel->size());
 
-    // Inside the one-pixel bevel: the scanner on top with 3-pixel margins, the gradient below.
-    ui.Gradient = named(new QWidget(panel), "Gradient");
+    // Inside the one-pixel bevel: the scanner on top with 3-pixel margins, the gradient below,
+    // made first so that it lies behind everything else on the panel.
+    ui.Gradient = named(new TGradient(panel), "Gradient");
+    ui.Gradient->BeginUpdate();
+    ui.Gradient->SetColorBegin(RGB(211, 213, 231));
+    ui.Gradient->SetColorEnd(RGB(217, 233, 214));
+    ui.Gradient->SetStyle(gsLinearV);
+    ui.Gradient->EndUpdate();
     placer->place(ui.Gradient, QRect(1, 24, 164, kPageDesignSize.height() - 25), kAllSides);
-    ui.Scanner = named(new QWidget(panel), "Scanner");
+    ui.Scanner = named(new TLedScanner(panel), "Scanner");
+    ui.Scanner->SetAlign(alTop);
+    ui.Scanner->SetBevelOuter(bvNone);
+    ui.Scanner->SetColor(RGB(3, 109, 12));
+    ui.Scanner->SetHowManyLeds(12);
+    ui.Scanner->SetScanSpeed(80);
+    ui.Scanner->SetScanColor(scGreen);
     placer->place(ui.Scanner, QRect(4, 4, 158, 17), kTopSides);
 
     ui.btnMonitor = button(panel, "btnMonitor", QStringLiteral("Monitor clipboard"), {});

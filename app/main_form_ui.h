@@ -24,6 +24,8 @@
 #include "desktop/tray_icon.h"
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
+#include "widgets/gradient.h"
+#include "widgets/led_scanner.h"
 #include "widgets/spin_edit.h"
 
 namespace zazirev {
@@ -46,8 +48,8 @@ struct MainFormUi {
     // "Main" page.
     QWidget* tabMain = nullptr;
     QFrame* pnlLeft = nullptr;
-    QWidget* Scanner = nullptr;   // place of the LED scanner
-    QWidget* Gradient = nullptr;  // place of the gradient, behind the buttons
+    TLedScanner* Scanner = nullptr;
+    TGradient* Gradient = nullptr;  // behind the buttons and groups
     QPushButton* btnMonitor = nullptr;
     QPushButton* btnStop = nullptr;
     QPushButton* ButtonCLEAR = nullptr;

@@ -23,3 +23,4 @@ qt_add_resources(zazirev_app_ui tray_frames
   ${PROJECT_SOURCE_DIR}/resources/tray/frame6.png
   ${PROJECT_SOURCE_DIR}/resources/tray/frame7.png)
 target_link_libraries(zazirev_app_ui PUBLIC zazirev_pad zazirev_desktop zazirev_spin_edit Qt6::Widgets)
+target_link_libraries(zazirev_app_ui PUBLIC zazirev_panel_widgets)

@@ -13,6 +13,7 @@ packages=(
   libjpeg-turbo-progs
   libqt6svg6 libglib2.0-bin
   libsm-dev libice-dev
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -6,7 +6,8 @@
 # (b) CopyQ, when it is installed (apt-get install copyq; a peer for comparison, not a
 # dependency). Everything runs on one Xvfb server of its own.
 #
-#   scripts/measure-capture-burst.sh [BUILD_DIR] [COUNT]
+#   [BUSY=2] scripts/measure-capture-burst.sh [BUILD_DIR] [COUNT]
+# The whole program is measured too (see the end of this file).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -108,3 +109,151 @@ if start_copyq; then
 else
     echo "CopyQ not available: apt-get install copyq to compare"
 fi
+
+# ---- The whole program against a bare Qt listener, both watching the same bursts ----
+# For pads of 0.1 MB and 10 MB (the category file filled before the start) and gaps of 0, 5
+# and 20 ms, prints what the program kept in its category file beside what the bare listener
+# saw in the same burst, and whether any copy is there twice or out of order. Then the time
+# from a copy to its bytes in the category file (median and p90) for pads of 0.1, 1 and
+# 10 MB, and a single 10 MB and 50 MB copy: time to the file and the program's RSS after.
+# BUSY=2 runs two busy processes meanwhile.
+binary="$build/zazirev"
+listener="$build/tests/clipboard/zazirev_bare_clipboard_listener"
+if [[ ! -x "$binary" || ! -x "$listener" ]]; then
+    echo "whole program: build zazirev and zazirev_bare_clipboard_listener to measure it"
+    exit 0
+fi
+busy_pids=()
+for _ in $(seq "${BUSY:-0}"); do
+    (while :; do :; done) &
+    busy_pids+=($!)
+done
+stop_busy() { for p in "${busy_pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap 'stop_busy; cleanup' EXIT
+[[ ${#busy_pids[@]} -eq 0 ]] || echo "with ${#busy_pids[@]} busy processes"
+
+profile="$work/profile"
+mkdir -p "$profile/.config" "$profile/Documents" "$profile/run"
+chmod 700 "$profile/run"
+category="$profile/Documents/Zazirev/My clipboard.txt"
+program() {
+    env -u XDG_DOCUMENTS_DIR HOME="$profile" XDG_CONFIG_HOME="$profile/.config" \
+        XDG_DATA_HOME="$profile/.local/share" XDG_RUNTIME_DIR="$profile/run" "$binary" \
+        >/dev/null 2>&1 &
+    program_pid=$!
+}
+wait_window() {
+    local name="$1" win=""
+    for _ in $(seq 200); do
+        win=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1) && [[ -n "$win" ]] &&
+            break
+        sleep 0.05
+    done
+    echo "$win"
+}
+# One orderly first run: later starts show no welcome box.
+program
+box=$(wait_window '^Zazirev$')
+xdotool windowfocus --sync "$box" key Return
+sleep 1
+kill -TERM "$program_pid"
+wait "$program_pid" || true
+
+# fill_pad MB: the category file holds its header and MB megabytes of earlier captures.
+fill_pad() {
+    python3 - "$category" "$1" <<'PY'
+import sys
+path, mb = sys.argv[1], float(sys.argv[2])
+line = b"an earlier capture, kept in the pad " + b"x" * 60 + b"\r\n"
+body = line * int(mb * 1e6 / len(line))
+open(path, "wb").write(b"\xef\xbb\xbf[My clipboard.txt]\r\n" + body)
+PY
+}
+
+start_program_on_pad() {
+    fill_pad "$1"
+    program
+    wait_window 'Zazirev - a clipboard monitor' >/dev/null
+    sleep 1
+}
+stop_program() {
+    kill -TERM "$program_pid"
+    wait "$program_pid" || true
+}
+
+# kept PREFIX: distinct copies in the category file; "twice" and "out of order" when so.
+kept() {
+    local found
+    found=$(grep -ao "$1-[0-9]*" "$category" || true)
+    printf '%s' "$(sort -u <<<"$found" | grep -c . || true)"
+    [[ -z "$(sort <<<"$found" | uniq -d)" ]] || printf ' TWICE'
+    [[ "$found" == "$(sort <<<"$found")" ]] || printf ' OUT-OF-ORDER'
+}
+
+echo "whole program, $count copies: kept in the category file / seen by a bare Qt listener"
+for mb in 0.1 10; do
+    for gap in 0 0.005 0.02; do
+        prefix="pad$mb-gap$gap"
+        start_program_on_pad "$mb"
+        "$listener" "$prefix" >"$work/listener.out" 2>/dev/null &
+        listener_pid=$!
+        until grep -q ready "$work/listener.out"; do sleep 0.05; done
+        burst "$prefix" "$gap"
+        wait "$listener_pid"
+        stop_program
+        echo "pad $mb MB, gap ${gap}s: zazirev $(kept "$prefix") / bare $(awk '/captured/ {print $2}' "$work/listener.out")"
+    done
+done
+
+# latency MB: copy-to-file times of 20 small copies into a pad of MB megabytes.
+latency() {
+    start_program_on_pad "$1"
+    python3 - "$category" "$1" <<'PY'
+import os, statistics, subprocess, sys, time
+path, mb = sys.argv[1], sys.argv[2]
+times, spawns = [], []
+for i in range(20):
+    marker = f"latency-{mb}-{i:03d}".encode()
+    start = time.monotonic()
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=marker, check=True)
+    spawns.append((time.monotonic() - start) * 1000)
+    while True:
+        with open(path, "rb") as f:
+            f.seek(max(0, os.path.getsize(path) - 200))
+            if marker in f.read():
+                break
+        time.sleep(0.0005)
+    times.append((time.monotonic() - start) * 1000)
+    time.sleep(0.2)
+times.sort()
+print(f"pad {mb} MB: copy to file median {statistics.median(times):.1f} ms, "
+      f"p90 {times[int(len(times) * 0.9) - 1]:.1f} ms "
+      f"(of which running xclip: median {statistics.median(spawns):.1f} ms)")
+PY
+    stop_program
+}
+for mb in 0.1 1 10; do latency "$mb"; done
+
+# big MB: one copy of MB megabytes into a small pad: time to the file, RSS after.
+big() {
+    start_program_on_pad 0.1
+    python3 - "$category" "$1" "$program_pid" <<'PY'
+import subprocess, sys, time
+path, mb, pid = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+text = (b"big copy " + b"y" * 90 + b"\n") * int(mb * 1e6 / 100) + b"END-OF-BIG-COPY"
+start = time.monotonic()
+subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE).communicate(text)
+while True:
+    with open(path, "rb") as f:
+        f.seek(-64, 2)
+        if b"END-OF-BIG-COPY" in f.read():
+            break
+    time.sleep(0.002)
+took = (time.monotonic() - start) * 1000
+time.sleep(0.5)
+rss = [l for l in open(f"/proc/{pid}/status") if l.startswith("VmRSS")][0].split()[1]
+print(f"single {mb:g} MB copy: {took:.0f} ms to the file, RSS after {int(rss) // 1024} MB")
+PY
+    stop_program
+}
+for mb in 10 50; do big "$mb"; done

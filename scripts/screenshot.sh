@@ -27,8 +27,9 @@ XDG_DOCUMENTS_DIR="$home/Documents"
 XDG_DESKTOP_DIR="$home/Desktop"
 DIRS
 # An existing settings file: not a first run, so no welcome box covers the window; the Main page
-# is shown, and nothing is captured while the picture is taken.
-printf '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=0\nchkMonitorWarn=0\n' \
+# is shown, monitoring runs (the LED scanner's green light) and, as the clipboard is cleared when
+# monitoring starts, nothing is captured while the picture is taken.
+printf '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=1\nchkClearOnStart=1\nchkMonitorWarn=0\n' \
   >"$home/.config/Zazirev/Zazirev.ini"
 # A category that already holds a few captures, so the pad shows what collecting looks like.
 mkdir -p "$home/Documents/Zazirev"

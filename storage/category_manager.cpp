@@ -17,6 +17,7 @@
 #include "storage/atomic_file.h"
 #include "storage/category_names.h"
 #include "storage/folders.h"
+#include "storage/save_writer.h"
 #include "storage/text_file.h"
 
 Q_LOGGING_CATEGORY(lcCategories, "zazirev.categories", QtWarningMsg)
@@ -61,7 +62,15 @@ CategoryFileRead readCategoryFile(const QString& path) {
 
 CategoryManager::CategoryManager(const CategoryControls& controls, CategoryPaths paths,
                                  CategoryCallbacks callbacks, QObject* parent)
-    : QObject(parent), ui_(controls), paths_(std::move(paths)), callbacks_(std::move(callbacks)) {
+    : QObject(parent),
+      ui_(controls),
+      paths_(std::move(paths)),
+      callbacks_(std::move(callbacks)),
+      writer_(std::make_unique<SaveWriter>([this] { return saveJobNow(); },
+                                           [](const SaveFailure& failure) {
+                                               reportWriteFailure(failure.status, failure.path,
+                                                                  true);
+                                           })) {
     ui_.grpAuto->installEventFilter(this);
 }
 
@@ -110,6 +119,8 @@ void CategoryManager::LoadCategoryList() {
 }
 
 void CategoryManager::btnApplyClick() {
+    // The buttons a requested save would find are about to go.
+    waitForSaves();
     // A list without any category gets the default one and is built once more.
     for (int round = 0;; ++round) {
         ui_.btnApply->setEnabled(false);
@@ -209,6 +220,8 @@ bool CategoryManager::eventFilter(QObject* watched, QEvent* event) {
 void CategoryManager::OnSelectCategory(QAbstractButton* button) {
     if (!isCategoryButton(button)) return;
     const QPointer<QAbstractButton> clicked(button);
+    // The write-back below and the saves still to come must not cross.
+    waitForSaves();
 
     // The click has already toggled the buttons. Until the new file is loaded the pad still
     // belongs to the previous category, so that is the one shown down: an auto-save running
@@ -275,24 +288,28 @@ QAbstractButton* CategoryManager::GetPressedButton() const {
 }
 
 void CategoryManager::actSaveExecute() {
-    const QAbstractButton* button = GetPressedButton();
-    if (!button) {
+    if (!GetPressedButton()) {
         ZazevTPU::ShowErrorMessage(QStringLiteral("No category selected!"));
         return;
     }
-    // The pad's own UTF-8 bytes are written as they stand, without a copy. They are taken
-    // afresh for each file: a message box of the first write lets captures change the pad.
-    const auto padBytes = [this] {
-        const QByteArrayView bytes = ui_.mmoClipboard->Bytes();
-        return QByteArray::fromRawData(bytes.data(), bytes.size());
-    };
-    writeEncodedTextFile(categoryFileOf(button), padBytes(), true);
-    if (ui_.chkBackup->isChecked()) {
-        writeEncodedTextFile(settingsFolder() + kFullBackupName, padBytes(), false);
-    }
+    writer_->request();
+}
+
+std::optional<SaveJob> CategoryManager::saveJobNow() const {
+    const QAbstractButton* button = GetPressedButton();
+    if (!button) return std::nullopt;
+    // The writer needs bytes that stay as they are while the pad goes on changing: one copy.
+    SaveJob job{ui_.mmoClipboard->Bytes().toByteArray(), {categoryFileOf(button)}};
+    if (ui_.chkBackup->isChecked()) job.paths.append(settingsFolder() + kFullBackupName);
+    return job;
+}
+
+void CategoryManager::waitForSaves() {
+    writer_->waitForIdle();
 }
 
 void CategoryManager::ButtonCLEARClick() {
+    waitForSaves();
     ZazevTPU::WriteTextFile(settingsFolder() + kTemporaryName, ui_.mmoClipboard->Text(), true,
                             false);
     ui_.mmoClipboard->Clear();
@@ -300,6 +317,7 @@ void CategoryManager::ButtonCLEARClick() {
 
 void CategoryManager::actSaveAsExecute() {
     if (callbacks_.stopMonitoring) callbacks_.stopMonitoring();
+    waitForSaves();
     const QString chosen = callbacks_.chooseSaveFile ? callbacks_.chooseSaveFile() : QString();
     if (chosen.isEmpty()) return;
 

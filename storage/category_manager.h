@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "storage/category_list_file.h"
 
@@ -16,6 +18,8 @@ class QStatusBar;
 namespace zazirev {
 
 class ExactTextEdit;
+class SaveWriter;
+struct SaveJob;
 class TZazevMemo;
 
 // The window's controls that categories and saving work on. The window keeps owning them.
@@ -66,8 +70,12 @@ public:
     void OnSelectCategory(QAbstractButton* button);
     // The category button that is down, or nullptr.
     QAbstractButton* GetPressedButton() const;
-    // Writes the pad into the selected category's file and, when ticked, the full backup.
+    // Has the pad written into the selected category's file and, when ticked, the full
+    // backup, off the window thread: the window goes on at once (see SaveWriter).
     void actSaveExecute();
+    // Returns once every save asked for has been written (or reported as failed): the files
+    // hold the pad as it is now. Every way out of the pad's current state calls it first.
+    void waitForSaves();
     // Writes the pad to the temporary file, then clears it.
     void ButtonCLEARClick();
     // Stops monitoring and writes the pad to a file the user picks.
@@ -99,6 +107,8 @@ private:
     // path holds exactly its text.
     bool padIsSafeIn(const QString& path) const;
     QString settingsFolder() const;
+    // The pad's bytes and the files a save writes them to, as they stand now.
+    std::optional<SaveJob> saveJobNow() const;
 
     CategoryControls ui_;
     CategoryPaths paths_;
@@ -113,6 +123,8 @@ private:
     bool keepUnreadableListFile_ = false;
     // The program itself is changing the list editor's text.
     int changingListText_ = 0;
+    // Last: destroyed first, letting its write in flight finish while the controls still exist.
+    std::unique_ptr<SaveWriter> writer_;
 };
 
 }  // namespace zazirev

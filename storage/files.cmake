@@ -4,6 +4,8 @@ zazirev_subsystem(zazirev_storage
   atomic_file.h
   folders.cpp
   folders.h
+  save_writer.cpp
+  save_writer.h
   text_file.cpp
   text_file.h
   utf8_exact.cpp)

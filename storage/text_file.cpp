@@ -35,9 +35,17 @@ void report(const FileStatus& status, const QString& path, Action action, const 
 
 }  // namespace
 
+FileStatus replaceWithEncodedText(const QString& path, QByteArrayView utf8) {
+    return replaceFileAtomically(path, {kUtf8MarkView, utf8});
+}
+
+void reportWriteFailure(const FileStatus& status, const QString& path, bool showErrors) {
+    report(status, path, Action::Create, kWriteHint, showErrors);
+}
+
 bool writeEncodedTextFile(const QString& path, const QByteArray& utf8, bool showErrors) {
-    const FileStatus status = replaceFileAtomically(path, {kUtf8MarkView, utf8});
-    if (!status.ok) report(status, path, Action::Create, kWriteHint, showErrors);
+    const FileStatus status = replaceWithEncodedText(path, utf8);
+    if (!status.ok) reportWriteFailure(status, path, showErrors);
     return status.ok;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "storage/atomic_file.h"
+
 namespace ZazevTPU {
 
 // Writes EF BB BF + the text as UTF-8 (overwrite), or appends the text (overwrite false and the
@@ -28,5 +30,9 @@ int utf8SequenceLength(QByteArrayView bytes, qsizetype at);
 // Writes EF BB BF + utf8 over path atomically (the same rules as WriteTextFile with overwrite).
 // Lets a caller encode once and write the same bytes to several files.
 bool writeEncodedTextFile(const QString& path, const QByteArray& utf8, bool showErrors);
+// The write of writeEncodedTextFile alone: no message and no log, so any thread may call it.
+FileStatus replaceWithEncodedText(const QString& path, QByteArrayView utf8);
+// What writeEncodedTextFile reports when its write failed: the log and, asked for, the box.
+void reportWriteFailure(const FileStatus& status, const QString& path, bool showErrors);
 
 }  // namespace zazirev

@@ -9,8 +9,14 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
@@ -41,7 +47,7 @@ const QString kDesignedList =
     u"My clipboard\r\nCategory 2\r\nCategory 3\r\nCategory 4\r\n-you can add more here-"_s;
 
 class CategoryManagerTest : public testing::Test {
-protected:
+public:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir().mkpath(docs));
@@ -60,6 +66,12 @@ protected:
         QObject::connect(list, &ExactTextEdit::textEdited, made.get(),
                          &CategoryManager::mmoCategoriesChange);
         return made;
+    }
+
+    // A save as the window asks for it, waited for so that its files can be checked.
+    void save() {
+        manager->actSaveExecute();
+        manager->waitForSaves();
     }
 
     // What start-up does: the list file, the buttons, the first category.
@@ -197,7 +209,7 @@ TEST_F(CategoryManagerTest, ApplyLeavesNoCategorySelectedAndSavesNothing) {
 
     QFile::remove(fullBackup());
     const QByteArray before = categoryFile(u"My clipboard.txt"_s);
-    manager->actSaveExecute();
+    save();
     EXPECT_THAT(messages.errors(), ElementsAre(u"No category selected!"_s));
     EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), before);
     EXPECT_FALSE(QFileInfo::exists(fullBackup()));
@@ -226,7 +238,7 @@ TEST_F(CategoryManagerTest, FailedWriteBackKeepsThePadAndTheSelection) {
     // A capture arrives while the error box of the write-back is open.
     messages.whileShown = [&] {
         pad->Add(u"nested capture"_s);
-        manager->actSaveExecute();
+        save();
     };
     {
         ExternalLock lock(doc(u"My clipboard.txt"_s));
@@ -241,7 +253,7 @@ TEST_F(CategoryManagerTest, FailedWriteBackKeepsThePadAndTheSelection) {
     EXPECT_EQ(manager->LoadedCategoryFile(), doc(u"My clipboard.txt"_s));
     EXPECT_EQ(readBytes(temporaryFile()), kMark) << "the pad was not cleared away";
 
-    manager->actSaveExecute();  // unlocked now
+    save();  // unlocked now
     EXPECT_EQ(categoryFile(u"My clipboard.txt"_s),
               kMark + "[My clipboard.txt]\r\nold\r\nnested capture");
 }
@@ -251,7 +263,7 @@ TEST_F(CategoryManagerTest, FailedWriteBackSwitchesWhenNothingWouldBeLost) {
     writeBytes(doc(u"Category 3.txt"_s), kMark + "three");
     startUp();
     pad->SetText(u"[My clipboard.txt]\r\nsaved"_s);
-    manager->actSaveExecute();
+    save();
     {
         // A file that can be read but not replaced (read-only for a user; root cannot be refused
         // that for real) and already holds the pad's text.
@@ -310,14 +322,14 @@ TEST_F(CategoryManagerTest, ClickingThePressedButtonReloadsTheSameText) {
 TEST_F(CategoryManagerTest, SaveWritesCategoryAndFullBackupWithTheSameBytes) {
     startUp();
     pad->SetText(u"[My clipboard.txt]\r\n\u00E9\u2028\u00A0x"_s);
-    manager->actSaveExecute();
+    save();
     EXPECT_EQ(categoryFile(u"My clipboard.txt"_s),
               kMark + "[My clipboard.txt]\r\n\xC3\xA9\xE2\x80\xA8\xC2\xA0x");
     EXPECT_EQ(readBytes(fullBackup()), categoryFile(u"My clipboard.txt"_s));
 
     chkBackup->setChecked(false);
     pad->SetText(u"later"_s);
-    manager->actSaveExecute();
+    save();
     EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + "later");
     EXPECT_NE(readBytes(fullBackup()), kMark + "later") << "no backup when unticked";
 }
@@ -334,7 +346,7 @@ TEST_F(CategoryManagerTest, InvalidUtf8ComesBackByteForByte) {
     const QByteArray stored = kMark + "ok \xFF\xFE bad \xC3( \xED\xA0\x80 \xF0\x9F\x98 end\r\n";
     writeBytes(doc(u"My clipboard.txt"_s), stored);
     startUp();
-    manager->actSaveExecute();
+    save();
     EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), stored);
 }
 
@@ -394,7 +406,7 @@ TEST_F(CategoryManagerTest, LockedCategoryFileIsNotSelectedAndKeepsItsText) {
         EXPECT_EQ(manager->GetPressedButton(), buttons().front()) << "the selection stays";
         EXPECT_EQ(manager->LoadedCategoryFile(), doc(u"My clipboard.txt"_s));
 
-        manager->actSaveExecute();  // the next capture
+        save();  // the next capture
         EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + "[My clipboard.txt]\r\nmine");
         EXPECT_EQ(messages.errors().size(), 1u);
     }
@@ -420,7 +432,7 @@ TEST_F(CategoryManagerTest, UnwritableCategoryFileShowsTheErrorAndKeepsEverythin
     pad->SetText(u"[My clipboard.txt]\r\nnew capture"_s);
     {
         ExternalLock lock(doc(u"My clipboard.txt"_s));
-        manager->actSaveExecute();
+        save();
         ASSERT_EQ(messages.errors().size(), 1u);
         EXPECT_THAT(messages.errors()[0].toStdString(), HasSubstr("My clipboard.txt"));
     }
@@ -432,7 +444,7 @@ TEST_F(CategoryManagerTest, UnwritableCategoryFileShowsTheErrorAndKeepsEverythin
     // A folder where the file belongs.
     ASSERT_TRUE(QFile::remove(doc(u"My clipboard.txt"_s)));
     ASSERT_TRUE(QDir().mkpath(doc(u"My clipboard.txt"_s) + u"/inside"_s));
-    manager->actSaveExecute();
+    save();
     EXPECT_EQ(messages.errors().size(), 2u);
     EXPECT_TRUE(QFileInfo(doc(u"My clipboard.txt"_s) + u"/inside"_s).isDir());
     EXPECT_EQ(pad->Text(), u"[My clipboard.txt]\r\nnew capture"_s);
@@ -513,6 +525,169 @@ TEST_F(CategoryManagerTest, SaveAsToAPathThatCannotBeCreatedIsReported) {
     EXPECT_EQ(StatBar->currentMessage(), u"Captured: 3"_s);
     EXPECT_EQ(readBytes(root.filePath(u"plain file"_s)), "x");
 }
+
+// A slow disk for the save writer: its writes wait while the gate is held. The window thread's
+// own writes (write-back, temporary file, "Save as...") pass at once.
+class GatedDisk : public FileOps {
+public:
+    ssize_t write(int fd, const void* data, size_t size) override {
+        if (std::this_thread::get_id() != windowThread_) {
+            std::unique_lock lock(mutex_);
+            ++entered_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !held_; });
+        }
+        return FileOps::write(fd, data, size);
+    }
+    int rename(const char* from, const char* to) override {
+        if (std::this_thread::get_id() != windowThread_) ++renames;
+        return FileOps::rename(from, to);
+    }
+    void hold() {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+        entered_ = 0;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        changed_.notify_all();
+    }
+    // Waits until the writer is stopped at the gate.
+    bool waitUntilHeldBack() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return entered_ > 0; });
+    }
+    std::atomic<int> renames = 0;  // by the writer
+
+private:
+    const std::thread::id windowThread_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    int entered_ = 0;
+};
+
+class SlowDiskSaveTest : public CategoryManagerTest {
+public:
+    // The pad holds header + "A"; its save is in flight and held back at the disk.
+    void holdASaveInFlight() {
+        disk.hold();
+        pad->Add(u"A"_s);
+        manager->actSaveExecute();
+        ASSERT_TRUE(disk.waitUntilHeldBack());
+    }
+
+    GatedDisk disk;
+    ScopedFileOps diskScope{disk};
+    std::thread opener;
+    ~SlowDiskSaveTest() override {
+        disk.release();
+        if (opener.joinable()) opener.join();
+        manager.reset();  // its writer uses the disk above
+    }
+};
+
+TEST_F(SlowDiskSaveTest, CapturesDuringAHeldBackSaveReachThePadAndThenTheFileInOrder) {
+    startUp();
+    holdASaveInFlight();
+    for (const QString& capture : {u"B"_s, u"C"_s, u"D"_s}) {
+        pad->Add(capture);
+        manager->actSaveExecute();  // returns at once: the window never waits for the disk
+    }
+    const QByteArray all = "[My clipboard.txt]\r\nA\r\nB\r\nC\r\nD\r\n";
+    EXPECT_EQ(pad->Bytes(), QByteArrayView(all));
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + "[My clipboard.txt]\r\n")
+        << "the file keeps its last complete version while the save is held back";
+
+    disk.release();
+    manager->waitForSaves();
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + all);
+    EXPECT_EQ(readBytes(fullBackup()), kMark + all);
+    EXPECT_EQ(disk.renames, 4) << "the three later captures share one save of two files";
+}
+
+TEST_F(SlowDiskSaveTest, FailedSaveShowsOneBoxAndTheNextSaveGoesThrough) {
+    startUp();
+    auto lock = std::make_unique<ExternalLock>(doc(u"My clipboard.txt"_s));
+    holdASaveInFlight();
+    pad->Add(u"B"_s);
+    manager->actSaveExecute();
+    pad->Add(u"C"_s);
+    manager->actSaveExecute();
+    // A real box is modal: the queued save fails too while it is open.
+    messages.whileShown = [&] { manager->waitForSaves(); };
+    disk.release();
+    manager->waitForSaves();
+
+    ASSERT_EQ(messages.errors().size(), 1u);
+    EXPECT_THAT(messages.errors()[0].toStdString(), HasSubstr("My clipboard.txt"));
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + "[My clipboard.txt]\r\n");
+    EXPECT_EQ(readBytes(fullBackup()), kMark + "[My clipboard.txt]\r\nA\r\nB\r\nC\r\n")
+        << "the backup does not depend on the category file";
+
+    lock.reset();
+    pad->Add(u"D"_s);
+    save();
+    EXPECT_EQ(messages.errors().size(), 1u);
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s),
+              kMark + "[My clipboard.txt]\r\nA\r\nB\r\nC\r\nD\r\n");
+}
+
+// A way out of the pad's current state, and the file it writes itself (empty: none).
+struct WayOut {
+    const char* name;
+    std::function<void(SlowDiskSaveTest&)> take;
+    std::function<QString(SlowDiskSaveTest&)> ownFile;
+};
+
+void PrintTo(const WayOut& way, std::ostream* os) {
+    *os << way.name;
+}
+
+class WaysOutWaitForTheWriter : public SlowDiskSaveTest,
+                                public testing::WithParamInterface<WayOut> {};
+
+TEST_P(WaysOutWaitForTheWriter, FilesHoldTheLastPadWhenItReturns) {
+    startUp();
+    holdASaveInFlight();
+    pad->Add(u"B"_s);  // a capture whose save waits behind the one in flight
+    manager->actSaveExecute();
+    const QByteArray padNow = "[My clipboard.txt]\r\nA\r\nB\r\n";
+
+    // The disk frees up only after the way out has started.
+    opener = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        disk.release();
+    });
+    GetParam().take(*this);
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + padNow) << "right when it returned";
+
+    manager->waitForSaves();
+    EXPECT_EQ(categoryFile(u"My clipboard.txt"_s), kMark + padNow) << "and after";
+    if (const QString own = GetParam().ownFile(*this); !own.isEmpty()) {
+        EXPECT_EQ(readBytes(own).endsWith(padNow), true) << own.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SlowDisk, WaysOutWaitForTheWriter,
+    testing::Values(WayOut{"Clear", [](SlowDiskSaveTest& t) { t.manager->ButtonCLEARClick(); },
+                           [](SlowDiskSaveTest& t) { return t.temporaryFile(); }},
+                    WayOut{"CategorySwitch",
+                           [](SlowDiskSaveTest& t) { t.button(u"Category 2"_s)->click(); },
+                           [](SlowDiskSaveTest& t) { return t.temporaryFile(); }},
+                    WayOut{"SaveAs",
+                           [](SlowDiskSaveTest& t) {
+                               t.saveChoice = t.root.filePath(u"saved as.txt"_s);
+                               t.manager->actSaveAsExecute();
+                           },
+                           [](SlowDiskSaveTest& t) { return t.saveChoice; }},
+                    WayOut{"ApplyList", [](SlowDiskSaveTest& t) { t.manager->btnApplyClick(); },
+                           [](SlowDiskSaveTest&) { return QString(); }}),
+    [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zazirev

@@ -216,6 +216,29 @@ TEST_F(TrayEndToEnd, MinimiseMovesTheWindowIntoTheTrayAndAClickBringsItBack) {
     EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
 }
 
+TEST_F(TrayEndToEnd, SecondStartBringsTheWindowBackFromTheTray) {
+    ASSERT_NO_FATAL_FAILURE(startTrayHost());
+    const uint32_t window = startProgram();
+    ASSERT_NE(window, 0u);
+    const QString id = QString::number(window);
+    minimize(window);
+    ASSERT_TRUE(trayIcon(10s)) << "no tray icon";
+    ASSERT_TRUE(waitUntil([&] { return !clientList().contains(id); }, 10s));
+
+    const ZazirevSession::OtherStart second = session.startAnother(15s);
+    ASSERT_TRUE(second.ended) << "the second start is still running";
+    EXPECT_EQ(second.exitCode, 0) << second.errorOutput.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return wmState(window) == "Normal"; }, 10s))
+        << wmState(window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return clientList().contains(id); }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 10s))
+        << "the window is not focused";
+    EXPECT_TRUE(waitUntil([] { return !trayIcon(0ms); }, 10s)) << "the icon stayed in the tray";
+
+    requestClose(window);
+    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+}
+
 TEST_F(TrayEndToEnd, RightPressOpensTheMenuAndExitSavesEverything) {
     ASSERT_NO_FATAL_FAILURE(startTrayHost());
     const uint32_t window = startProgram();

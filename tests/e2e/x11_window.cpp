@@ -90,4 +90,44 @@ void typeText(uint32_t window, const QString& text) {
     runTool("xdotool", {"type", "--delay", "20", text});
 }
 
+int countWindows(const QString& namePattern) {
+    const QString out = runTool("xdotool", {"search", "--onlyvisible", "--name", namePattern});
+    return static_cast<int>(out.split('\n', Qt::SkipEmptyParts).size());
+}
+
+CoveringWindow::CoveringWindow() : connection_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(connection_)) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    window_ = xcb_generate_id(connection_);
+    // Override-redirect: placed and stacked as asked, with or without a window manager.
+    const uint32_t values[] = {screen->white_pixel, 1};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0,
+                      screen->width_in_pixels, screen->height_in_pixels, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(connection_, window_);
+    // A round trip: the window is up before the test goes on.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+CoveringWindow::~CoveringWindow() {
+    xcb_disconnect(connection_);
+}
+
+bool CoveringWindow::isBelow(uint32_t window) const {
+    // The root's children come bottom to top.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr);
+    if (!tree) return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    int self = -1, other = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == window_) self = i;
+        if (children[i] == window) other = i;
+    }
+    std::free(tree);
+    return self >= 0 && other > self;
+}
+
 }  // namespace e2e

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+struct xcb_connection_t;
+
 namespace e2e {
 
 using namespace std::chrono_literals;
@@ -22,5 +24,25 @@ void pressKey(uint32_t window, const QString& key);
 void clickAt(uint32_t window, int x, int y);
 // Focuses the window and types the text as key presses.
 void typeText(uint32_t window, const QString& text);
+// How many visible windows have a name that matches.
+int countWindows(const QString& namePattern);
+
+// A plain window of the test's own over the whole screen, on top of every other, as another
+// program's window in front of ours would; gone with the object.
+class CoveringWindow {
+public:
+    CoveringWindow();
+    ~CoveringWindow();
+    CoveringWindow(const CoveringWindow&) = delete;
+    CoveringWindow& operator=(const CoveringWindow&) = delete;
+
+    uint32_t id() const { return window_; }
+    // True when `window` is stacked above this one.
+    bool isBelow(uint32_t window) const;
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    uint32_t window_ = 0;
+};
 
 }  // namespace e2e

@@ -27,7 +27,7 @@ ZazirevSession::~ZazirevSession() {
     }
 }
 
-void ZazirevSession::start() {
+QProcessEnvironment ZazirevSession::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home_.path());
     env.insert("XDG_CONFIG_HOME", home_.path() + "/.config");
@@ -38,7 +38,11 @@ void ZazirevSession::start() {
     // The program's own log, shown when a test fails.
     env.insert("QT_LOGGING_RULES", "zazirev.*.info=true");
     env.remove("XDG_DOCUMENTS_DIR");
-    process_.setProcessEnvironment(env);
+    return env;
+}
+
+void ZazirevSession::start() {
+    process_.setProcessEnvironment(environment());
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start(ZAZIREV_BINARY, {});
     process_.waitForStarted(10000);
@@ -59,6 +63,28 @@ bool ZazirevSession::waitForEnd(std::chrono::milliseconds timeout) {
 
 void ZazirevSession::terminate() {
     ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+}
+
+void ZazirevSession::crash() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+    process_.waitForFinished(10000);
+}
+
+ZazirevSession::OtherStart ZazirevSession::startAnother(std::chrono::milliseconds timeout) {
+    QProcess other;
+    other.setProcessEnvironment(environment());
+    other.setStandardOutputFile(QProcess::nullDevice());
+    other.start(ZAZIREV_BINARY, {});
+    OtherStart result;
+    result.ended = other.waitForFinished(static_cast<int>(timeout.count())) &&
+                   other.exitStatus() == QProcess::NormalExit;
+    result.exitCode = other.exitCode();
+    if (!result.ended) {
+        other.kill();
+        other.waitForFinished(5000);
+    }
+    result.errorOutput = QString::fromUtf8(other.readAllStandardError());
+    return result;
 }
 
 QString ZazirevSession::errorOutput() {

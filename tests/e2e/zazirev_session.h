@@ -22,6 +22,15 @@ public:
     // Waits for the process to end, however it ends; true when it has.
     bool waitForEnd(std::chrono::milliseconds timeout);
     void terminate();  // SIGTERM
+    void crash();      // SIGKILL: nothing is saved or cleaned up
+    // Starts the program once more in the same world, as a second launch by the user would, and
+    // waits for that start to end.
+    struct OtherStart {
+        bool ended = false;
+        int exitCode = -1;
+        QString errorOutput;
+    };
+    OtherStart startAnother(std::chrono::milliseconds timeout);
     qint64 pid() const { return process_.processId(); }
     QString errorOutput();
 
@@ -30,6 +39,8 @@ public:
     QString home() const { return home_.path(); }
 
 private:
+    QProcessEnvironment environment() const;
+
     QTemporaryDir home_;
     QProcess process_;
 };
