@@ -107,6 +107,8 @@ void TMainForm::FormCreate() {
         *clipboard_, *chain_, [this](const QString& text) { ColectClipboardData(text); },
         &monitorDisplays_);
     monitorDisplays_.trayIcon = ui.TrayIcon;
+    // The pad's context menu asks no clipboard owner: one that never answers would freeze it.
+    ui.mmoClipboard->setPasteAvailable([this] { return monitor_->mayHoldText(); });
 
     missedLabel_ = new QLabel(ui.StatBar);
     missedLabel_->setToolTip(

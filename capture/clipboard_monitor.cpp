@@ -121,11 +121,13 @@ bool ClipboardMonitor::takeChange() {
         current = clipboard_.snapshot();
         changedMeanwhile = changedDuringRead_;
     } catch (const ClipboardError& error) {
+        knownText_ = KnownText::None;
         if (!noteFailedRead()) throw;
         // Reported when this copy's read failed first; its owner is still silent.
         qCDebug(lcMonitor) << "the same copy failed again:" << error.what();
         return changedDuringRead_;
     }
+    noteRead(current);
     // Stopped, or left the chain at shutdown, while the read waited: the pad is not ours now.
     if (!joined_ || !IsMonitoring()) return changedMeanwhile;
     // An overtaken read is left to the notification of the change that overtook it.
@@ -138,6 +140,7 @@ bool ClipboardMonitor::announceChange() {
     // Nothing of the content is read while not monitoring: at most its list of formats, and
     // only when a beep may follow. A copy made now is neither captured nor missed.
     if (!controls_.chkMonitorWarn->isChecked()) {
+        knownText_ = KnownText::Unknown;
         lastHandledCopy_ = std::max(lastHandledCopy_, clipboard_.copyCount());
         return false;
     }
@@ -150,9 +153,11 @@ bool ClipboardMonitor::announceChange() {
     } catch (const ClipboardError& error) {
         // An owner that does not answer is worth no box when all at stake is a beep.
         qCDebug(lcMonitor) << "no beep:" << error.what();
+        knownText_ = KnownText::None;
         lastHandledCopy_ = std::max(lastHandledCopy_, clipboard_.copyCount());
         return changedDuringRead_;
     }
+    noteRead(current);
     if (!joined_ || current.overtaken || !isNewCopy(current) || !current.hasText)
         return changedMeanwhile;
     ZazevTPU::BeepTone(400, 20);
@@ -201,6 +206,13 @@ void ClipboardMonitor::addMissed(quint64 copies) {
     Q_EMIT missedCountChanged(missed_);
 }
 
+void ClipboardMonitor::noteRead(const ClipboardSnapshot& read) {
+    if (read.overtaken)
+        knownText_ = KnownText::Unknown;
+    else
+        knownText_ = read.hasText ? KnownText::Some : KnownText::None;
+}
+
 ClipboardSnapshot ClipboardMonitor::readCurrentCopy() {
     ClipboardSnapshot current = clipboard_.snapshot();
     for (int attempt = 1; current.overtaken && attempt < kReadAttempts; ++attempt)
@@ -214,6 +226,7 @@ void ClipboardMonitor::actMonitorExecute() {
     controls_.actStop->setEnabled(true);
     if (controls_.chkClearOnStart->isChecked()) {
         clipboard_.empty();
+        knownText_ = KnownText::None;
         lastHandledCopy_ = std::max(lastHandledCopy_, clipboard_.copyCount());
     } else {
         // What is on the clipboard becomes the first capture, even when it was captured before;
@@ -225,9 +238,11 @@ void ClipboardMonitor::actMonitorExecute() {
             current = readCurrentCopy();
             changedMeanwhile = changedDuringRead_;
         } catch (const ClipboardError&) {
+            knownText_ = KnownText::None;
             noteFailedRead();
             throw;
         }
+        noteRead(current);
         if (!joined_) return;  // shut down while the read waited
         lastHandledCopy_ = std::max(lastHandledCopy_, current.copyCount);
         collect_(current.hasText ? current.text : QString());
@@ -249,6 +264,7 @@ void ClipboardMonitor::chkAutoMonitorClick() {
 
 void ClipboardMonitor::mnuClearClipboardClick() {
     clipboard_.empty();
+    knownText_ = KnownText::None;
 }
 
 void ClipboardMonitor::drawClipboard() noexcept {

@@ -88,6 +88,10 @@ public:
     // Copies (as numbered by SystemClipboard::copyCount) up to this one have been captured,
     // found without text, or missed.
     quint64 handledCopies() const { return lastHandledCopy_; }
+    // Whether Paste may find text, from what the monitor last learnt without asking anyone:
+    // false once the current copy was read without text, emptied, or its owner did not answer
+    // (a paste would wait for it in vain); true when it has text or was not read.
+    bool mayHoldText() const { return knownText_ != KnownText::None; }
 
 Q_SIGNALS:
     void missedCountChanged(int missed);
@@ -110,6 +114,7 @@ private:
     bool isNewCopy(const ClipboardSnapshot& read);
     ClipboardSnapshot readCurrentCopy();
     void addMissed(quint64 copies);
+    void noteRead(const ClipboardSnapshot& read);
 
     MonitorControls controls_;
     SystemClipboard& clipboard_;
@@ -126,6 +131,8 @@ private:
     int missed_ = 0;
     bool reading_ = false;            // a read is waiting, the event loop may run
     bool changedDuringRead_ = false;  // a notification came meanwhile
+    enum class KnownText { Unknown, Some, None };
+    KnownText knownText_ = KnownText::Unknown;  // of the current copy
 };
 
 }  // namespace zazirev

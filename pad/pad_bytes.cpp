@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "pad/pad_text.h"
 #include "pad/text_search.h"
@@ -41,6 +44,52 @@ constexpr std::array<unsigned char, 256> AsciiUpper = [] {
         table[std::size_t(i)] = (i >= 'a' && i <= 'z') ? (i - 'a' + 'A') : i;
     return table;
 }();
+
+// One byte of an upper-cased needle as a test that takes both cases of a letter: a byte ORed
+// with 0x20 equals a lower-case letter only when it is that letter in either case.
+struct CaselessByte {
+    unsigned char orMask;
+    unsigned char value;
+    bool matches(unsigned char c) const { return (c | orMask) == value; }
+};
+
+CaselessByte caseless(unsigned char upper) {
+    if (upper >= 'A' && upper <= 'Z') return {0x20, static_cast<unsigned char>(upper | 0x20)};
+    return {0, upper};
+}
+
+// Calls verify(at) for each start at which the first and the last byte of the upper-cased
+// needle pin[0, n) match the text without case, until it returns true. The pair filters out
+// almost every position, 16 at a time, so the search runs near memchr speed and needs no
+// folded copy of the text.
+template <typename Verify>
+bool anyCaselessCandidate(QByteArrayView text, const unsigned char* pin, qsizetype n,
+                          Verify verify) {
+    if (n > text.size()) return false;
+    const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
+    const CaselessByte first = caseless(pin[0]);
+    const CaselessByte last = caseless(pin[n - 1]);
+    const qsizetype lastStart = text.size() - n;
+    qsizetype at = 0;
+#ifdef __SSE2__
+    const __m128i firstMask = _mm_set1_epi8(char(first.orMask));
+    const __m128i firstValue = _mm_set1_epi8(char(first.value));
+    const __m128i lastMask = _mm_set1_epi8(char(last.orMask));
+    const __m128i lastValue = _mm_set1_epi8(char(last.value));
+    for (; at + 15 <= lastStart; at += 16) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + at));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + at + n - 1));
+        const __m128i both =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, firstMask), firstValue),
+                          _mm_cmpeq_epi8(_mm_or_si128(tails, lastMask), lastValue));
+        for (unsigned bits = unsigned(_mm_movemask_epi8(both)); bits != 0; bits &= bits - 1)
+            if (verify(at + __builtin_ctz(bits))) return true;
+    }
+#endif
+    for (; at <= lastStart; ++at)
+        if (first.matches(hay[at]) && last.matches(hay[at + n - 1]) && verify(at)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -144,19 +193,14 @@ bool containsIgnoringAsciiCase(QByteArrayView text, QStringView content) {
         return findCodeUnits(folded, foldedContent) >= 0;
     }
     for (char& c : needle) c = char(AsciiUpper[static_cast<unsigned char>(c)]);
-    const qsizetype n = needle.size();
-    const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
     const auto* pin = reinterpret_cast<const unsigned char*>(needle.constData());
-    const unsigned char lead = pin[0];
-    const unsigned char leadLower = (lead >= 'A' && lead <= 'Z') ? lead - 'A' + 'a' : lead;
-    for (qsizetype i = 0, last = text.size() - n; i <= last; ++i) {
-        if (hay[i] != lead && hay[i] != leadLower) continue;
-        qsizetype k = 1;
-        while (k < n && AsciiUpper[hay[i + k]] == pin[k]) ++k;
-        // A byte match is a match of code units when it starts and ends on characters.
-        if (k == n && atCharacterBoundary(text, i) && atCharacterBoundary(text, i + n)) return true;
-    }
-    return false;
+    const qsizetype n = needle.size();
+    // A byte match is a match of code units when it starts and ends on characters.
+    return anyCaselessCandidate(text, pin, n, [&](qsizetype at) {
+        for (qsizetype k = 1; k + 1 < n; ++k)
+            if (AsciiUpper[static_cast<unsigned char>(text[at + k])] != pin[k]) return false;
+        return atCharacterBoundary(text, at) && atCharacterBoundary(text, at + n);
+    });
 }
 
 qsizetype utf16Length(QByteArrayView bytes) {

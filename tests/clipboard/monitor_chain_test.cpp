@@ -342,6 +342,60 @@ TEST_F(MonitorChainTest, FailedFormatListWhileNotMonitoringIsNeitherReportedNorB
     EXPECT_TRUE(tones.tones.empty());
 }
 
+// What the pad's Paste is offered from: the monitor's last read, never a read of its own. A
+// script of steps: "monitor", "stop", "warn" (beep while not monitoring), "copy TEXT",
+// "copy image", "fail" (reads fail from now on), "notify", "clear".
+struct PasteHintCase {
+    const char* name;
+    std::vector<const char*> steps;
+    bool mayHoldText;
+};
+
+class PasteHintTest : public MonitorChainTest,
+                      public ::testing::WithParamInterface<PasteHintCase> {};
+
+TEST_P(PasteHintTest, FollowsWhatTheMonitorLastLearnt) {
+    window.chkClearOnStart.setChecked(false);
+    for (const QString step : GetParam().steps) {
+        if (step == u"monitor") {
+            try {
+                monitor->actMonitorExecute();
+            } catch (const ClipboardError&) {  // the window reports it; here the state counts
+            }
+        }
+        if (step == u"stop") monitor->actStopExecute();
+        if (step == u"warn") window.chkMonitorWarn.setChecked(true);
+        if (step == u"copy image")
+            clipboard.copy(std::nullopt);
+        else if (step.startsWith(u"copy "))
+            clipboard.copy(step.mid(5));
+        if (step == u"fail") clipboard.failReads = true;
+        if (step == u"notify") chain.clipboardChanged();
+        if (step == u"clear") monitor->mnuClearClipboardClick();
+    }
+    const int readsBefore = clipboard.reads + clipboard.peeks;
+    EXPECT_EQ(monitor->mayHoldText(), GetParam().mayHoldText);
+    EXPECT_EQ(clipboard.reads + clipboard.peeks, readsBefore) << "the answer reads nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipboard, PasteHintTest,
+    ::testing::Values(
+        PasteHintCase{"NothingLearntYet", {}, true},
+        PasteHintCase{"TextCopiedWhileMonitoring", {"monitor", "copy alpha", "notify"}, true},
+        PasteHintCase{"ImageCopiedWhileMonitoring", {"monitor", "copy image", "notify"}, false},
+        PasteHintCase{"OwnerThatDoesNotAnswer", {"monitor", "copy alpha", "fail", "notify"}, false},
+        PasteHintCase{"OwnerThatDoesNotAnswerAtStart", {"copy alpha", "fail", "monitor"}, false},
+        PasteHintCase{"ClearedByTheUser", {"copy alpha", "monitor", "clear"}, false},
+        PasteHintCase{"TextAfterClearing", {"monitor", "clear", "copy alpha", "notify"}, true},
+        PasteHintCase{"UnreadCopyWhileNotMonitoring",
+                      {"monitor", "copy image", "notify", "stop", "copy alpha", "notify"},
+                      true},
+        PasteHintCase{"ImageSeenByTheBeepCheck", {"warn", "copy image", "notify"}, false},
+        PasteHintCase{
+            "OwnerSilentToTheBeepCheck", {"warn", "copy alpha", "fail", "notify"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MonitorChainTest, NotificationReadingAnAlreadyTakenCopyCapturesNothing) {
     startMonitoring();
     clipboard.copy(QStringLiteral("alpha"));

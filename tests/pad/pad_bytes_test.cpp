@@ -57,7 +57,9 @@ QString randomText(std::mt19937& random, int maxPieces) {
 TEST(PadBytes, DuplicateTestsAgreeWithTheTextModelOnRandomTexts) {
     std::mt19937 random(777);
     for (int round = 0; round < 20000; ++round) {
-        const QByteArray bytes = zazirev::encodeTextExact(randomText(random, 14));
+        // Long texts run the search 16 bytes at a time, short ones only its byte-wise tail.
+        const QByteArray bytes =
+            zazirev::encodeTextExact(randomText(random, round % 4 == 0 ? 90 : 14));
         // The pad's text is what its bytes decode to.
         const PadText pad = padOf(zazirev::decodeTextExact(bytes));
         const QString content = randomText(random, 3);

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -584,6 +586,29 @@ TEST(TZazevMemo, PasteInsertsTheClipboardTextExactly) {
             memo.undo();
             EXPECT_EQ(memo.Text(), u"<>"_s) << "one undoable edit";
         }
+    }
+}
+
+TEST(TZazevMemo, TextDroppedFromAnotherProgramGoesInExactlyWhereItFalls) {
+    for (const ExactTextCase& c : exactTextCases()) {
+        SCOPED_TRACE(c.name);
+        TZazevMemo memo;
+        memo.resize(300, 200);
+        memo.show();
+        memo.SetText(u"<>"_s);
+        const QPoint between(
+            int(memo.SendScintilla(TZazevMemo::SCI_POINTXFROMPOSITION, 0UL, 1L)),
+            int(memo.SendScintilla(TZazevMemo::SCI_POINTYFROMPOSITION, 0UL, 1L)) + 2);
+        QMimeData data;
+        data.setText(c.text);
+        QDropEvent drop(between, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(between, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(memo.viewport(), &enter);
+        QApplication::sendEvent(memo.viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(bufferOf(memo), "<" + c.bytes + ">");
+        memo.undo();
+        EXPECT_EQ(memo.Text(), u"<>"_s) << "one undoable edit";
     }
 }
 

@@ -1,6 +1,6 @@
 // The pad on the real X11 clipboard under Xvfb: another program's copy pasted and the pad's
-// copy read back with xclip, byte for byte, and the context menu with a clipboard owner that
-// never answers.
+// copy read back with xclip, byte for byte, the middle button's paste, and the context menu with a
+// clipboard owner that never answers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,11 +31,15 @@ QByteArray xclipRead() {
     return xclip.readAllStandardOutput();
 }
 
-void xclipWrite(const QByteArray& bytes) {
-    QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+// Another program copies the bytes to the clipboard, or with primary to the selection that the
+// middle button pastes.
+void xclipWrite(const QByteArray& bytes, bool primary = false) {
+    QSignalSpy changed(QGuiApplication::clipboard(),
+                       primary ? &QClipboard::selectionChanged : &QClipboard::dataChanged);
     QProcess xclip;
     xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.start(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-t"_s, u"UTF8_STRING"_s, u"-i"_s});
+    xclip.start(u"xclip"_s, {u"-selection"_s, primary ? u"primary"_s : u"clipboard"_s, u"-t"_s,
+                             u"UTF8_STRING"_s, u"-i"_s});
     xclip.waitForStarted();
     xclip.write(bytes);
     xclip.closeWriteChannel();
@@ -69,6 +73,24 @@ TEST(PadOnX11, PasteOfAnotherProgramsCopyIsExact) {
         xclipWrite(c.bytes);
         memo.paste();
         EXPECT_EQ(memo.Bytes().toByteArray().toHex(' '), c.bytes.toHex(' '));
+    }
+}
+
+TEST(PadOnX11, MiddleClickPastesTheSelectionExactlyWhereClicked) {
+    for (const ExactBytesCase& c : {ExactCases[0], ExactCases[1]}) {
+        SCOPED_TRACE(c.name);
+        TZazevMemo memo;
+        memo.resize(300, 200);
+        memo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+        memo.SetText(u"<>"_s);
+        xclipWrite(c.bytes, true);
+        const QPoint between(
+            int(memo.SendScintilla(TZazevMemo::SCI_POINTXFROMPOSITION, 0UL, 1L)),
+            int(memo.SendScintilla(TZazevMemo::SCI_POINTYFROMPOSITION, 0UL, 1L)) + 2);
+        QTest::mouseClick(memo.viewport(), Qt::MiddleButton, Qt::NoModifier, between);
+        EXPECT_EQ(memo.Bytes().toByteArray().toHex(' '),
+                  QByteArray("<" + c.bytes + ">").toHex(' '));
     }
 }
 
