@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -49,5 +52,20 @@ struct MonitorWindowControls {
     QCheckBox chkAutoMonitor{QStringLiteral("Auto monitor clipboard")};
     QCheckBox chkMonitorWarn{QStringLiteral("Beep when clipboard is not monitored")};
 };
+
+// Runs the event loop as the program does until done() or the time is up. QTest::qWaitFor
+// sleeps 10 ms between its rounds of events, which a burst of copies would outrun.
+inline bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    if (!done()) loop.exec();
+    return done();
+}
 
 }  // namespace zazirev::test

@@ -40,20 +40,6 @@ void wlCopy(const QByteArray& data) {
     ASSERT_EQ(copy.exitCode(), 0);
 }
 
-// Runs the event loop as the program does until done() or the time is up.
-bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs) {
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(1);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start();
-    if (!done()) loop.exec();
-    return done();
-}
-
 class WaylandMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -61,21 +61,6 @@ bool xclipCanRead() {
            xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0;
 }
 
-// Runs the event loop as the program does until done() or the time is up. QTest::qWaitFor
-// sleeps 10 ms between its rounds of events, which a burst of copies would outrun.
-bool runEventLoopUntil(const std::function<bool()>& done, int timeoutMs) {
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(1);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start();
-    if (!done()) loop.exec();
-    return done();
-}
-
 class X11MonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
