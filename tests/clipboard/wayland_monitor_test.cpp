@@ -11,7 +11,7 @@
 
 #include "capture/data_control_clipboard.h"
 #include "capture/qt_clipboard.h"
-#include "headless_sway.h"
+#include "tests/support/headless_sway.h"
 #include "monitor_test_support.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
