@@ -104,7 +104,7 @@ void TMainForm::FormCreate() {
     monitor_ = std::make_unique<ClipboardMonitor>(
         MonitorControls{ui.actMonitor, ui.actStop, ui.chkClearOnStart, ui.chkAutoMonitor,
                         ui.chkMonitorWarn},
-        *clipboard_, *chain_, [this](const QString& text) { ColectClipboardData(text); },
+        *clipboard_, *chain_, [this](ClipboardText text) { ColectClipboardData(std::move(text)); },
         &monitorDisplays_);
     monitorDisplays_.trayIcon = ui.TrayIcon;
     // The pad's context menu asks no clipboard owner: one that never answers would freeze it.
@@ -207,8 +207,8 @@ void TMainForm::chkAutoMonitorClick() {
 void TMainForm::mnuClearClipboardClick() {
     runStep("mnuClearClipboardClick", [this] { monitor_->mnuClearClipboardClick(); });
 }
-void TMainForm::ColectClipboardData(const QString& content) {
-    pipeline_->ColectClipboardData(content);
+void TMainForm::ColectClipboardData(ClipboardText content) {
+    pipeline_->ColectClipboardData(std::move(content));
 }
 
 void TMainForm::showMissedCount(int missed) {

@@ -7,6 +7,7 @@
 #include "app/app_globals.h"
 #include "app/main_form_ui.h"
 #include "app/monitor_displays.h"
+#include "capture/clipboard_text.h"
 
 class QAbstractButton;
 class QLabel;
@@ -48,7 +49,7 @@ public:
     void actStopExecute();
     void chkAutoMonitorClick();
     void mnuClearClipboardClick();
-    void ColectClipboardData(const QString& content);
+    void ColectClipboardData(ClipboardText content);
 
     // Categories and saving.
     void btnApplyClick();

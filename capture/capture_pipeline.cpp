@@ -8,32 +8,27 @@
 #include "pad/exact_text_edit.h"
 #include "pad/pad_bytes.h"
 #include "pad/zazev_memo.h"
+#include "storage/text_file.h"
 
 namespace zazirev {
 
-namespace {
-
-bool isBlank(QChar c) {
-    return c.unicode() <= 0x20;
-}
-
-}  // namespace
-
-QString trimBlanks(QString content) {
-    qsizetype begin = 0;
-    qsizetype end = content.size();
-    while (begin < end && isBlank(content[begin])) ++begin;
-    while (end > begin && isBlank(content[end - 1])) --end;
-    if (begin == 0 && end == content.size()) return content;
-    return content.sliced(begin, end - begin);
-}
-
-bool isDuplicate(QByteArrayView pad, QStringView content, DuplicateTest test) {
+bool isDuplicate(QByteArrayView pad, const ClipboardText& content, DuplicateTest test) {
+    if (content.holdsUtf8()) {
+        const QByteArray bytes = content.toExactUtf8();
+        switch (test) {
+            case DuplicateTest::WholeLine:
+                return hasLineFromSecond(pad, QByteArrayView(bytes));
+            case DuplicateTest::Everywhere:
+                return containsIgnoringAsciiCase(pad, QByteArrayView(bytes));
+        }
+        return false;
+    }
+    const QString text = content.toString();
     switch (test) {
         case DuplicateTest::WholeLine:
-            return hasLineFromSecond(pad, content);
+            return hasLineFromSecond(pad, QStringView(text));
         case DuplicateTest::Everywhere:
-            return containsIgnoringAsciiCase(pad, content);
+            return containsIgnoringAsciiCase(pad, QStringView(text));
     }
     return false;
 }
@@ -45,8 +40,8 @@ CapturePipeline::CapturePipeline(const CaptureControls& controls,
       emptyClipboard_(std::move(emptyClipboard)),
       autoSave_(std::move(autoSave)) {}
 
-void CapturePipeline::ColectClipboardData(QString content) {
-    if (controls_.chkTrim->isChecked()) content = trimBlanks(std::move(content));
+void CapturePipeline::ColectClipboardData(ClipboardText content) {
+    if (controls_.chkTrim->isChecked()) content.trimBlanks();
 
     const DuplicateTest test =
         controls_.chkWeakDupe->isChecked() ? DuplicateTest::Everywhere : DuplicateTest::WholeLine;
@@ -63,9 +58,11 @@ void CapturePipeline::ColectClipboardData(QString content) {
     if (autoSave_) autoSave_();
 }
 
-void CapturePipeline::AddCollectedItem(const QString& content) {
-    const QString entry = content + controls_.mmoSeparator->Text();
-    controls_.mmoClipboard->Add(entry);
+void CapturePipeline::AddCollectedItem(const ClipboardText& content) {
+    // Content and separator go in one after the other: joined first, a large capture would be
+    // copied once more.
+    controls_.mmoClipboard->AddBytes(
+        {content.toExactUtf8(), encodeTextExact(controls_.mmoSeparator->Text())});
 
     // A failure here ends the capture: the entry stays, nothing is counted or saved.
     if (controls_.chkClearClpbrd->isChecked() && emptyClipboard_) emptyClipboard_();

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "capture/clipboard_text.h"
+
 class QCheckBox;
 class QStatusBar;
 
@@ -28,16 +30,13 @@ struct CaptureControls {
     TZazevMemo* mmoClipboard = nullptr;
 };
 
-// Removes every code unit from U+0000 to U+0020 at both ends; nothing else counts as blank.
-QString trimBlanks(QString content);
-
 enum class DuplicateTest {
     WholeLine,   // content equals one of the pad's lines from the second on (read capped)
     Everywhere,  // content occurs anywhere in the pad's text, ASCII letters folded
 };
 
 // Whether the pad, given by its UTF-8 bytes, already holds content under the given test.
-bool isDuplicate(QByteArrayView pad, QStringView content, DuplicateTest test);
+bool isDuplicate(QByteArrayView pad, const ClipboardText& content, DuplicateTest test);
 
 // What becomes of one piece of clipboard text: trimmed if asked, tested for a duplicate, added to
 // the pad with the separator, counted, and the pad saved.
@@ -49,9 +48,10 @@ public:
 
     // The whole pipeline for one capture. A ClipboardError from emptying the clipboard ends it
     // there (the entry stays in the pad, nothing is counted or saved) and reaches the caller.
-    void ColectClipboardData(QString content);
+    // Taken by value and best moved in: trimming a text held by nobody else costs no copy.
+    void ColectClipboardData(ClipboardText content);
     // Adds content followed by the separator to the pad as one entry and counts it.
-    void AddCollectedItem(const QString& content);
+    void AddCollectedItem(const ClipboardText& content);
     // Entries added since the process started; never reset.
     qint32 CollectedCount() const { return collectedCount_; }
 

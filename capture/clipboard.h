@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+
+#include "capture/clipboard_text.h"
 
 namespace zazirev {
 
@@ -18,6 +23,9 @@ struct ClipboardSnapshot {
     // clipboard and content marked as a password.
     bool hasText = false;
     QString text;
+    // The text as it came, when a reader received it as valid UTF-8: `text` is left empty
+    // then. content() gives the text in whichever form it is held.
+    std::optional<QByteArray> utf8;
     // Copies made since the clipboard object was created (see SystemClipboard::copyCount).
     quint64 copyCount = 0;
     // Whether the clipboard has an owner at all; the current copy is then number copyCount.
@@ -25,6 +33,14 @@ struct ClipboardSnapshot {
     // The clipboard changed hands while it was being read: what was read belongs to no known
     // copy. The change that overtook it brings a notification of its own.
     bool overtaken = false;
+
+    ClipboardText content() const& {
+        return utf8 ? ClipboardText::fromExactUtf8(*utf8) : ClipboardText(text);
+    }
+    ClipboardText content() && {
+        return utf8 ? ClipboardText::fromExactUtf8(std::move(*utf8))
+                    : ClipboardText(std::move(text));
+    }
 };
 
 // The system clipboard as the program uses it: test for text, read it, empty it.

@@ -11,8 +11,9 @@
 namespace ZazevTPU {
 
 QString ClipboardTextOrEmpty(zazirev::SystemClipboard& clipboard) {
-    const zazirev::ClipboardSnapshot current = clipboard.snapshot();
-    return current.hasText ? current.text : QString();
+    zazirev::ClipboardSnapshot current = clipboard.snapshot();
+    if (!current.hasText) return QString();
+    return std::move(current).content().toString();
 }
 
 }  // namespace ZazevTPU
@@ -132,7 +133,7 @@ bool ClipboardMonitor::takeChange() {
     if (!joined_ || !IsMonitoring()) return changedMeanwhile;
     // An overtaken read is left to the notification of the change that overtook it.
     if (current.overtaken || !isNewCopy(current) || !current.hasText) return changedMeanwhile;
-    collect_(current.text);
+    collect_(std::move(current).content());
     return changedMeanwhile;
 }
 
@@ -245,7 +246,7 @@ void ClipboardMonitor::actMonitorExecute() {
         noteRead(current);
         if (!joined_) return;  // shut down while the read waited
         lastHandledCopy_ = std::max(lastHandledCopy_, current.copyCount);
-        collect_(current.hasText ? current.text : QString());
+        collect_(current.hasText ? std::move(current).content() : ClipboardText());
         if (changedMeanwhile) takeChanges();
     }
     // A Stop from a nested event loop (a message box of the pipeline) has the last word.

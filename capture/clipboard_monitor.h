@@ -53,7 +53,8 @@ struct MonitorControls {
 class ClipboardMonitor final : public QObject, private ClipboardViewer {
     Q_OBJECT
 public:
-    using Collect = std::function<void(const QString&)>;
+    // Takes the text by value: moved through, a large capture is never copied on its way.
+    using Collect = std::function<void(ClipboardText)>;
     using ReportError = std::function<void(const std::exception&)>;
 
     // collect is the capture pipeline (ColectClipboardData). reportError defaults to the

@@ -22,6 +22,8 @@
 #include <optional>
 #include <vector>
 
+#include "storage/text_file.h"
+
 namespace zazirev {
 
 namespace {
@@ -32,6 +34,11 @@ const QByteArray kPasswordHintTarget = QByteArrayLiteral("x-kde-passwordManagerH
 
 // The whole read may take this many single-request bounds.
 constexpr int kRequestsPerRead = 5;
+// An owner's announced size of a piecewise answer is room made at once up to this much; past it
+// the data grows as it comes (the announcement is the owner's word, not a promise).
+constexpr quint32 kLargestSizeTrusted = 256u << 20;
+
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -214,11 +221,14 @@ private:
     void renameTransfers();
     Conversion conversionTo(xcb_atom_t target);
     std::optional<Property> fetch(const Conversion& conversion);
+    XcbPtr<xcb_get_property_reply_t> getProperty(xcb_atom_t property, bool remove);
     Property readProperty(xcb_atom_t property, bool remove);
-    QByteArray takeIncremental(const Conversion& conversion);
+    // The pieces of an INCR answer, joined; sizeHint is the size the owner announced.
+    QByteArray takeIncremental(const Conversion& conversion, quint32 sizeHint);
     std::vector<xcb_atom_t> atomList(const std::optional<Property>& list) const;
     std::optional<TextTarget> pickTextTarget(const std::vector<xcb_atom_t>& offered);
-    QString decode(const TextTarget& target, const Property& property) const;
+    // Sets the snapshot's text from the owner's answer.
+    void decode(const TextTarget& target, Property&& property, ClipboardSnapshot& result) const;
     xcb_timestamp_t serverTime();
     [[noreturn]] void timedOut(const char* step);
     // The bound of one request: the request's own, within what is left of the whole read.
@@ -438,7 +448,8 @@ void X11Clipboard::Connection::timedOut(const char* step) {
                              .arg(QLatin1String(step)));
 }
 
-Property X11Clipboard::Connection::readProperty(xcb_atom_t property, bool remove) {
+XcbPtr<xcb_get_property_reply_t> X11Clipboard::Connection::getProperty(xcb_atom_t property,
+                                                                       bool remove) {
     // One request for all of it (the length is in 32-bit units).
     auto reply = XcbPtr<xcb_get_property_reply_t>(
         xcb_get_property_reply(conn_,
@@ -446,6 +457,11 @@ Property X11Clipboard::Connection::readProperty(xcb_atom_t property, bool remove
                                                 XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
                                nullptr));
     throwIfBroken();
+    return reply;
+}
+
+Property X11Clipboard::Connection::readProperty(xcb_atom_t property, bool remove) {
+    const auto reply = getProperty(property, remove);
     Property result;
     if (!reply) return result;
     result.type = reply->type;
@@ -454,9 +470,13 @@ Property X11Clipboard::Connection::readProperty(xcb_atom_t property, bool remove
     return result;
 }
 
-QByteArray X11Clipboard::Connection::takeIncremental(const Conversion& conversion) {
+QByteArray X11Clipboard::Connection::takeIncremental(const Conversion& conversion,
+                                                     quint32 sizeHint) {
     const xcb_atom_t property = conversion.property;
     QByteArray data;
+    // Room for all of it at once: grown piece by piece, a large copy would be moved again and
+    // again.
+    data.reserve(qsizetype(std::min(sizeHint, kLargestSizeTrusted)));
     for (;;) {
         auto event = waitForEvent(
             [&](const xcb_generic_event_t* e) {
@@ -470,12 +490,13 @@ QByteArray X11Clipboard::Connection::takeIncremental(const Conversion& conversio
             abandonIncremental(conversion);  // so that the owner can serve others again
             timedOut("incremental transfer");
         }
-        const Property chunk = readProperty(property, true);
-        if (chunk.data.isEmpty()) {  // an empty chunk ends the transfer
+        const auto chunk = getProperty(property, true);
+        const int length = chunk ? xcb_get_property_value_length(chunk.get()) : 0;
+        if (length == 0) {  // an empty chunk ends the transfer
             qCDebug(lcClipboard) << "incremental transfer of" << data.size() << "bytes";
             return data;
         }
-        data += chunk.data;
+        data.append(static_cast<const char*>(xcb_get_property_value(chunk.get())), length);
     }
 }
 
@@ -704,7 +725,10 @@ std::optional<Property> X11Clipboard::Connection::fetch(const Conversion& conver
     Property property = readProperty(conversion.property, false);
     if (property.type == incr_) {
         xcb_delete_property(conn_, window_, conversion.property);
-        property.data = takeIncremental(conversion);
+        quint32 sizeHint = 0;
+        if (property.data.size() >= qsizetype(sizeof sizeHint))
+            std::memcpy(&sizeHint, property.data.constData(), sizeof sizeHint);
+        property.data = takeIncremental(conversion, sizeHint);
         property.type = conversion.target;
     }
     pendingDeletes_.push_back(conversion.property);
@@ -749,13 +773,26 @@ std::optional<TextTarget> X11Clipboard::Connection::pickTextTarget(
     return std::nullopt;
 }
 
-QString X11Clipboard::Connection::decode(const TextTarget& target, const Property& property) const {
+void X11Clipboard::Connection::decode(const TextTarget& target, Property&& property,
+                                      ClipboardSnapshot& result) const {
     QByteArray encoding = target.encoding;
     if (encoding.isEmpty()) encoding = property.type == utf8String_ ? "UTF-8" : "ISO-8859-1";
-    if (encoding == "UTF-8") return QString::fromUtf8(property.data);
-    if (encoding == "ISO-8859-1") return QString::fromLatin1(property.data);
-    QStringDecoder decoder(encoding.constData());
-    return decoder(property.data);
+    if (encoding == "UTF-8") {
+        // Valid UTF-8 is handed on as it came, the mark that QString::fromUtf8 drops dropped
+        // too; anything else is decoded as ever, each bad sequence a replacement character.
+        const bool marked = property.data.startsWith(kUtf8Mark);
+        if (isValidUtf8(QByteArrayView(property.data).sliced(marked ? 3 : 0))) {
+            if (marked) property.data.remove(0, 3);
+            result.utf8 = std::move(property.data);
+        } else {
+            result.text = QString::fromUtf8(property.data);
+        }
+    } else if (encoding == "ISO-8859-1") {
+        result.text = QString::fromLatin1(property.data);
+    } else {
+        QStringDecoder decoder(encoding.constData());
+        result.text = decoder(property.data);
+    }
 }
 
 ClipboardSnapshot X11Clipboard::Connection::readForeign(bool fetchText) {
@@ -839,7 +876,7 @@ ClipboardSnapshot X11Clipboard::Connection::readForeign(bool fetchText) {
                 }
                 if (content) {
                     result.hasText = true;
-                    result.text = decode(*target, *content);
+                    decode(*target, std::move(*content), result);
                 }
             }
         }
@@ -921,7 +958,8 @@ bool X11Clipboard::hasText() {
 
 QString X11Clipboard::text() {
     ClipboardSnapshot current = snapshot();
-    return current.hasText ? current.text : QString();
+    if (!current.hasText) return QString();
+    return std::move(current).content().toString();
 }
 
 void X11Clipboard::throwIfBusy() const {

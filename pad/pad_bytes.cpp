@@ -26,6 +26,20 @@ qsizetype find(QByteArrayView haystack, QByteArrayView needle, qsizetype from) {
     return hit ? qsizetype(static_cast<const char*>(hit) - haystack.data()) : -1;
 }
 
+// The CR of the first CR LF pair at or after from, or -1: each CR is looked at once, found at
+// memchr speed (memmem takes a byte at a time for a needle this short).
+qsizetype findCrLf(QByteArrayView text, qsizetype from) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* at = begin + std::max<qsizetype>(0, from); at < end;) {
+        const auto* cr = static_cast<const char*>(std::memchr(at, '\r', std::size_t(end - at)));
+        if (!cr || cr + 1 == end) return -1;
+        if (cr[1] == '\n') return cr - begin;
+        at = cr + 1;
+    }
+    return -1;
+}
+
 bool crLfAt(QByteArrayView text, qsizetype i) {
     return i >= 0 && i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n';
 }
@@ -58,17 +72,16 @@ CaselessByte caseless(unsigned char upper) {
     return {0, upper};
 }
 
-// Calls verify(at) for each start at which the first and the last byte of the upper-cased
-// needle pin[0, n) match the text without case, until it returns true. The pair filters out
-// almost every position, 16 at a time, so the search runs near memchr speed and needs no
-// folded copy of the text.
+// Calls verify(at) for each start at which the first and the last byte of needle[0, n) match the
+// text without case, until it returns true. The pair filters out almost every position, 16 at a
+// time, so the search runs near memchr speed and needs no folded copy of the text.
 template <typename Verify>
-bool anyCaselessCandidate(QByteArrayView text, const unsigned char* pin, qsizetype n,
+bool anyCaselessCandidate(QByteArrayView text, const unsigned char* needle, qsizetype n,
                           Verify verify) {
     if (n > text.size()) return false;
     const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
-    const CaselessByte first = caseless(pin[0]);
-    const CaselessByte last = caseless(pin[n - 1]);
+    const CaselessByte first = caseless(AsciiUpper[needle[0]]);
+    const CaselessByte last = caseless(AsciiUpper[needle[n - 1]]);
     const qsizetype lastStart = text.size() - n;
     qsizetype at = 0;
 #ifdef __SSE2__
@@ -95,8 +108,7 @@ bool anyCaselessCandidate(QByteArrayView text, const unsigned char* pin, qsizety
 
 void CrLfLineIndex::reset(QByteArrayView text) {
     crs_.clear();
-    for (qsizetype at = find(text, CrLf, 0); at >= 0; at = find(text, CrLf, at + 2))
-        crs_.push_back(at);
+    for (qsizetype at = findCrLf(text, 0); at >= 0; at = findCrLf(text, at + 2)) crs_.push_back(at);
 }
 
 void CrLfLineIndex::edit(qsizetype from, qsizetype oldEnd, qsizetype newEnd, QByteArrayView window,
@@ -110,8 +122,8 @@ void CrLfLineIndex::edit(qsizetype from, qsizetype oldEnd, qsizetype newEnd, QBy
 
     std::vector<qsizetype> found;
     const QByteArrayView scanned = window.first(std::min(window.size(), newEnd + 1 - windowStart));
-    for (qsizetype at = find(scanned, CrLf, std::max<qsizetype>(0, from - 1 - windowStart));
-         at >= 0 && at + windowStart < newEnd; at = find(scanned, CrLf, at + 2))
+    for (qsizetype at = findCrLf(scanned, std::max<qsizetype>(0, from - 1 - windowStart));
+         at >= 0 && at + windowStart < newEnd; at = findCrLf(scanned, at + 2))
         found.push_back(at + windowStart);
     crs_.insert(first, found.begin(), found.end());
 }
@@ -138,7 +150,7 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content) {
     constexpr qsizetype Cap = PadText::MaxLineRead;
     if (content.size() > Cap) return false;       // a capped read is never that long
     if (content.contains(u"\r\n")) return false;  // no line holds a line break
-    const qsizetype firstBreak = find(text, CrLf, 0);
+    const qsizetype firstBreak = findCrLf(text, 0);
     if (firstBreak < 0 || firstBreak + 2 >= text.size()) return false;  // one line only
 
     // An empty line from the second on is a CR LF right after another one.
@@ -159,7 +171,7 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content) {
     for (;;) {
         const qsizetype at = find(text, needle, from);
         if (at < 0) return false;
-        const qsizetype nextBreak = find(text, CrLf, at);
+        const qsizetype nextBreak = findCrLf(text, at);
         if (crLfAt(text, at - 2)) {
             const qsizetype lineEnd = nextBreak < 0 ? text.size() : nextBreak;
             const qsizetype end = at + needle.size();
@@ -176,31 +188,60 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content) {
     }
 }
 
-bool containsIgnoringAsciiCase(QByteArrayView text, QStringView content) {
-    if (content.isEmpty() || text.isEmpty()) return false;
-    QByteArray needle = encodeTextExact(content);
-    const bool startsWithEscapedByte =
-        content.front().unicode() >= 0xDC80 && content.front().unicode() <= 0xDCFF;
-    if (startsWithEscapedByte || decodeTextExact(needle) != content) {
-        // Content that no bytes stand for (a surrogate half, escaped bytes that form a
-        // character together) can still be part of the text's code units, and so can one that
-        // starts with an escaped byte: its code unit is also the low half of some pairs. Such
-        // content is searched in the code units themselves.
-        QString folded = decodeTextExact(text);
-        foldAsciiUpper(folded.data(), folded.size());
-        QString foldedContent = content.toString();
-        foldAsciiUpper(foldedContent.data(), foldedContent.size());
-        return findCodeUnits(folded, foldedContent) >= 0;
-    }
-    for (char& c : needle) c = char(AsciiUpper[static_cast<unsigned char>(c)]);
-    const auto* pin = reinterpret_cast<const unsigned char*>(needle.constData());
-    const qsizetype n = needle.size();
+namespace {
+
+// Content that no bytes stand for (a surrogate half, escaped bytes that form a character
+// together) can still be part of the text's code units, and so can one that starts with an
+// escaped byte: its code unit is also the low half of some pairs. Such content is searched in
+// the code units themselves.
+bool containsCodeUnitsIgnoringAsciiCase(QByteArrayView text, QStringView content) {
+    QString folded = decodeTextExact(text);
+    foldAsciiUpper(folded.data(), folded.size());
+    QString foldedContent = content.toString();
+    foldAsciiUpper(foldedContent.data(), foldedContent.size());
+    return findCodeUnits(folded, foldedContent) >= 0;
+}
+
+// The search for the exact UTF-8 of content, which starts with a character.
+bool containsBytesIgnoringAsciiCase(QByteArrayView text, QByteArrayView content) {
+    // Upper-cased byte by byte as compared: a folded copy of a large capture would cost more.
+    const auto* needle = reinterpret_cast<const unsigned char*>(content.data());
+    const qsizetype n = content.size();
     // A byte match is a match of code units when it starts and ends on characters.
-    return anyCaselessCandidate(text, pin, n, [&](qsizetype at) {
+    return anyCaselessCandidate(text, needle, n, [&](qsizetype at) {
         for (qsizetype k = 1; k + 1 < n; ++k)
-            if (AsciiUpper[static_cast<unsigned char>(text[at + k])] != pin[k]) return false;
+            if (AsciiUpper[static_cast<unsigned char>(text[at + k])] != AsciiUpper[needle[k]])
+                return false;
         return atCharacterBoundary(text, at) && atCharacterBoundary(text, at + n);
     });
+}
+
+}  // namespace
+
+bool containsIgnoringAsciiCase(QByteArrayView text, QStringView content) {
+    if (content.isEmpty() || text.isEmpty()) return false;
+    const QByteArray needle = encodeTextExact(content);
+    const bool startsWithEscapedByte =
+        content.front().unicode() >= 0xDC80 && content.front().unicode() <= 0xDCFF;
+    if (startsWithEscapedByte || decodeTextExact(needle) != content)
+        return containsCodeUnitsIgnoringAsciiCase(text, content);
+    return containsBytesIgnoringAsciiCase(text, needle);
+}
+
+bool containsIgnoringAsciiCase(QByteArrayView text, QByteArrayView content) {
+    if (content.isEmpty() || text.isEmpty()) return false;
+    // Bytes always decode to code units that encode back to them; only a first byte that
+    // starts no character needs the search by code units.
+    if (utf8SequenceLength(content, 0) == 0)
+        return containsCodeUnitsIgnoringAsciiCase(text, decodeTextExact(content));
+    return containsBytesIgnoringAsciiCase(text, content);
+}
+
+bool hasLineFromSecond(QByteArrayView text, QByteArrayView content) {
+    // Every code unit takes at most three bytes: content longer than that is longer than any
+    // capped line read, and is never decoded.
+    if (content.size() > PadText::MaxLineRead * 3) return false;
+    return hasLineFromSecond(text, QStringView(decodeTextExact(content)));
 }
 
 qsizetype utf16Length(QByteArrayView bytes) {

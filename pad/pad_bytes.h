@@ -42,6 +42,10 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content);
 // Search-everywhere duplicate test: whether content occurs in text, the ASCII letters a to z
 // compared without case; false when either is empty.
 bool containsIgnoringAsciiCase(QByteArrayView text, QStringView content);
+// The same two tests with content given as its exact UTF-8 bytes (see encodeTextExact), which
+// a large capture is tested as without being decoded.
+bool hasLineFromSecond(QByteArrayView text, QByteArrayView content);
+bool containsIgnoringAsciiCase(QByteArrayView text, QByteArrayView content);
 
 // Number of UTF-16 code units that the bytes decode to, and the byte index at which code unit
 // `units` starts (a position inside a character moves to its end).

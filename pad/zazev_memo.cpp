@@ -196,19 +196,27 @@ bool TZazevMemo::showsEnd() const {
 }
 
 void TZazevMemo::Add(const QString& s) {
+    AddBytes({encodeTextExact(s)});
+}
+
+void TZazevMemo::AddBytes(std::initializer_list<QByteArrayView> pieces) {
     const QByteArrayView bytes = Bytes();
-    const QByteArray piece = encodeTextExact(s);
-    const QByteArray added = (bytes.isEmpty() || endsWithCrLf(bytes))
-                                 ? piece + QByteArray(CrLf.data(), 2)
-                                 : QByteArray(CrLf.data(), 2) + piece;
+    const bool breakFirst = !bytes.isEmpty() && !endsWithCrLf(bytes);
     const bool follow = showsEnd();
     lines();  // up to date before it is extended
     const qsizetype oldSize = bytes.size();
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(added.size()), added.constData());
+    auto append = [this](QByteArrayView piece) {
+        if (!piece.isEmpty())
+            SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(piece.size()), piece.data());
+    };
+    if (breakFirst) append(CrLf);
+    for (QByteArrayView piece : pieces) append(piece);
+    if (!breakFirst) append(CrLf);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    const QByteArrayView now = Bytes();
     const qsizetype windowStart = std::max<qsizetype>(0, oldSize - 1);
-    lines_.edit(oldSize, oldSize, oldSize + added.size(), Bytes().sliced(windowStart), windowStart);
+    lines_.edit(oldSize, oldSize, now.size(), now.sliced(windowStart), windowStart);
     SendScintilla(SCI_SETSAVEPOINT);
     if (follow) ScrollAtEnd();
 }

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 #include "pad/pad_bytes.h"
 #include "pad/scintilla.h"
@@ -40,6 +41,9 @@ public:
     // Appends s + CR LF when the text is empty or ends with CR LF, else CR LF + s. Not undoable;
     // when the view showed the end of the text it follows, the caret stays.
     void Add(const QString& s);
+    // Add with s given as the exact UTF-8 of its pieces, one after the other: a large entry
+    // goes into the buffer without being decoded or joined first.
+    void AddBytes(std::initializer_list<QByteArrayView> pieces);
 
     qsizetype SelStart() const;
     qsizetype SelLength() const;

@@ -26,6 +26,9 @@ QByteArray encodeTextExact(QStringView text);
 // The length (1 to 4) of the valid UTF-8 sequence that starts at bytes[at], or 0 when none
 // starts there; the decoder above reads such a sequence as one character, any other byte alone.
 int utf8SequenceLength(QByteArrayView bytes, qsizetype at);
+// Whether the bytes are UTF-8 throughout: every byte is part of a valid sequence, so the
+// decoder above escapes none.
+bool isValidUtf8(QByteArrayView bytes);
 
 // Writes EF BB BF + utf8 over path atomically (the same rules as WriteTextFile with overwrite).
 // Lets a caller encode once and write the same bytes to several files.

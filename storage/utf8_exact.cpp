@@ -126,6 +126,25 @@ int utf8SequenceLength(QByteArrayView bytes, qsizetype at) {
     return validSequenceLength(begin + at, begin + bytes.size());
 }
 
+bool isValidUtf8(QByteArrayView bytes) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto* end = in + bytes.size();
+    while (in < end) {
+        // Runs of ASCII, sixteen bytes at a time.
+        while (end - in >= 16) {
+            std::uint64_t words[2];
+            std::memcpy(words, in, sizeof words);
+            if (((words[0] | words[1]) & 0x8080808080808080ull) != 0) break;
+            in += 16;
+        }
+        if (in == end) break;
+        const int length = validSequenceLength(in, end);
+        if (length == 0) return false;
+        in += length;
+    }
+    return true;
+}
+
 QByteArray encodeTextExact(QStringView text) {
     // At most three bytes per code unit (a surrogate pair gives four bytes for two units).
     QByteArray bytes(text.size() * 3, Qt::Uninitialized);

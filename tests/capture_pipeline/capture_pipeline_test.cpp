@@ -11,12 +11,14 @@
 #include <iomanip>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "capture/clipboard.h"
 #include "capture/tone.h"
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
+#include "storage/text_file.h"
 
 // Readable failure messages for QString comparisons.
 // Control characters and non-ASCII code units are escaped; long texts are cut.
@@ -43,6 +45,7 @@ namespace {
 using zazirev::CaptureControls;
 using zazirev::CapturePipeline;
 using zazirev::ClipboardError;
+using zazirev::ClipboardText;
 using Events = std::vector<std::string>;
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -69,6 +72,23 @@ struct RecordingTones : zazirev::ToneOutput {
     Events& log;
 };
 
+// How a reader hands a text over: decoded, or as the UTF-8 it received.
+enum class Form { Text, Utf8 };
+void PrintTo(Form form, std::ostream* os) {
+    *os << (form == Form::Utf8 ? "as UTF-8" : "as text");
+}
+
+ClipboardText inForm(const QString& text, Form form) {
+    return form == Form::Utf8 ? ClipboardText::fromExactUtf8(zazirev::encodeTextExact(text))
+                              : ClipboardText(text);
+}
+
+template <typename Case>
+std::string nameInForm(const ::testing::TestParamInfo<std::tuple<Case, Form>>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Form::Utf8 ? "_Utf8" : "_Text");
+}
+
 // The pad's text after Add(s), by the pad's rule.
 QString afterAdd(const QString& text, const QString& s) {
     return text.isEmpty() || text.endsWith(CRLF) ? text + s + CRLF : text + CRLF + s;
@@ -90,9 +110,9 @@ protected:
     }
 
     // Captures content and returns what it caused, in order.
-    Events capture(const QString& content) {
+    Events capture(const QString& content, Form form = Form::Text) {
         events.clear();
-        pipeline.ColectClipboardData(content);
+        pipeline.ColectClipboardData(inForm(content, form));
         return events;
     }
 
@@ -163,15 +183,16 @@ void PrintTo(const EntryCase& c, std::ostream* os) {
 }
 
 class CapturePipelineEntryTest : public CapturePipelineTest,
-                                 public ::testing::WithParamInterface<EntryCase> {};
+                                 public ::testing::WithParamInterface<std::tuple<EntryCase, Form>> {
+};
 
 TEST_P(CapturePipelineEntryTest, AddsContentFollowedBySeparatorAsOneEntry) {
-    const EntryCase& c = GetParam();
+    const auto& [c, form] = GetParam();
     chkTrim->setChecked(c.trim);
     mmoSeparator->SetText(c.separator);
     pad->SetText(c.padBefore);
 
-    EXPECT_EQ(capture(c.content), Events{Saved});
+    EXPECT_EQ(capture(c.content, form), Events{Saved});
     EXPECT_EQ(pad->Text(), afterAdd(c.padBefore, c.stored + c.separator));
     EXPECT_EQ(pipeline.CollectedCount(), 1);
     EXPECT_EQ(status(), QStringLiteral("Collected items: 1"));
@@ -179,54 +200,56 @@ TEST_P(CapturePipelineEntryTest, AddsContentFollowedBySeparatorAsOneEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, CapturePipelineEntryTest,
-    ::testing::Values(EntryCase{"TrimRemovesSpacesTabCrLf",
-                                true,
-                                DesignedSeparator,
-                                {},
-                                QStringLiteral("  word\t\r\n"),
-                                QStringLiteral("word")},
-                      EntryCase{"TrimRemovesEveryControlCharacter",
-                                true,
-                                DesignedSeparator,
-                                {},
-                                QStringLiteral(u"\001\037 a b \177") + QChar(0),
-                                QStringLiteral(u"a b \177")},
-                      EntryCase{"TrimOfOnlyBlanksLeavesTheSeparator",
-                                true,
-                                DesignedSeparator,
-                                {},
-                                QStringLiteral(" \t\r\n "),
-                                QString()},
-                      EntryCase{"TrimKeepsNoBreakSpace",
-                                true,
-                                DesignedSeparator,
-                                {},
-                                QStringLiteral(u"\u00a0word\u00a0 "),
-                                QStringLiteral(u"\u00a0word\u00a0")},
-                      EntryCase{"WithoutTrimBlanksStay",
-                                false,
-                                DesignedSeparator,
-                                {},
-                                QStringLiteral("  word\t\r\n"),
-                                QStringLiteral("  word\t\r\n")},
-                      EntryCase{"CodeUnitsStayExact",
-                                false,
-                                DesignedSeparator,
-                                {},
-                                QStringLiteral(u"a\nb\rc\u2028d\u2029e\u00a0f"),
-                                QStringLiteral(u"a\nb\rc\u2028d\u2029e\u00a0f")},
-                      EntryCase{"EmptyCaptureIntoEmptyPadIsTheSeparatorAlone",
-                                false,
-                                DesignedSeparator,
-                                {},
-                                QString(),
-                                QString()},
-                      EntryCase{"SeparatorWithoutLineBreakFollowsDirectly", false,
-                                QStringLiteral("; "), QStringLiteral("head"), QStringLiteral("x"),
-                                QStringLiteral("x")},
-                      EntryCase{"EmptySeparator", false, QString(), QStringLiteral("head\r\n"),
-                                QStringLiteral("x"), QStringLiteral("x")}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(EntryCase{"TrimRemovesSpacesTabCrLf",
+                                    true,
+                                    DesignedSeparator,
+                                    {},
+                                    QStringLiteral("  word\t\r\n"),
+                                    QStringLiteral("word")},
+                          EntryCase{"TrimRemovesEveryControlCharacter",
+                                    true,
+                                    DesignedSeparator,
+                                    {},
+                                    QStringLiteral(u"\001\037 a b \177") + QChar(0),
+                                    QStringLiteral(u"a b \177")},
+                          EntryCase{"TrimOfOnlyBlanksLeavesTheSeparator",
+                                    true,
+                                    DesignedSeparator,
+                                    {},
+                                    QStringLiteral(" \t\r\n "),
+                                    QString()},
+                          EntryCase{"TrimKeepsNoBreakSpace",
+                                    true,
+                                    DesignedSeparator,
+                                    {},
+                                    QStringLiteral(u"\u00a0word\u00a0 "),
+                                    QStringLiteral(u"\u00a0word\u00a0")},
+                          EntryCase{"WithoutTrimBlanksStay",
+                                    false,
+                                    DesignedSeparator,
+                                    {},
+                                    QStringLiteral("  word\t\r\n"),
+                                    QStringLiteral("  word\t\r\n")},
+                          EntryCase{"CodeUnitsStayExact",
+                                    false,
+                                    DesignedSeparator,
+                                    {},
+                                    QStringLiteral(u"a\nb\rc\u2028d\u2029e\u00a0f"),
+                                    QStringLiteral(u"a\nb\rc\u2028d\u2029e\u00a0f")},
+                          EntryCase{"EmptyCaptureIntoEmptyPadIsTheSeparatorAlone",
+                                    false,
+                                    DesignedSeparator,
+                                    {},
+                                    QString(),
+                                    QString()},
+                          EntryCase{"SeparatorWithoutLineBreakFollowsDirectly", false,
+                                    QStringLiteral("; "), QStringLiteral("head"),
+                                    QStringLiteral("x"), QStringLiteral("x")},
+                          EntryCase{"EmptySeparator", false, QString(), QStringLiteral("head\r\n"),
+                                    QStringLiteral("x"), QStringLiteral("x")}),
+        ::testing::Values(Form::Text, Form::Utf8)),
+    nameInForm<EntryCase>);
 
 struct DuplicateCase {
     const char* name;
@@ -239,15 +262,16 @@ void PrintTo(const DuplicateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CapturePipelineDuplicateTest : public CapturePipelineTest,
-                                     public ::testing::WithParamInterface<DuplicateCase> {};
+class CapturePipelineDuplicateTest
+    : public CapturePipelineTest,
+      public ::testing::WithParamInterface<std::tuple<DuplicateCase, Form>> {};
 
 TEST_P(CapturePipelineDuplicateTest, ReportsADuplicateOrAddsTheCapture) {
-    const DuplicateCase& c = GetParam();
+    const auto& [c, form] = GetParam();
     chkWeakDupe->setChecked(c.everywhere);
     pad->SetText(c.padBefore);
 
-    const Events caused = capture(c.content);
+    const Events caused = capture(c.content, form);
     if (c.duplicate) {
         EXPECT_EQ(caused, DuplicateBeep + Events{Saved});
         EXPECT_EQ(pad->Text(), c.padBefore);
@@ -262,48 +286,57 @@ TEST_P(CapturePipelineDuplicateTest, ReportsADuplicateOrAddsTheCapture) {
 
 const QString AfterAlpha = QStringLiteral("alpha") + DesignedSeparator + CRLF;
 const QString LongLine = QString(5000, u'x');
+// Three bytes each in UTF-8: the most bytes a line read of 4096 code units can take.
+const QString WideLongLine = QString(5000, u'\u20AC');
 
 INSTANTIATE_TEST_SUITE_P(
     Duplicates, CapturePipelineDuplicateTest,
-    ::testing::Values(
-        DuplicateCase{"LineZeroIsNeverCompared", false, QStringLiteral("alpha\r\nbeta\r\n"),
-                      QStringLiteral("alpha"), false},
-        DuplicateCase{"LaterLineIsFound", false, QStringLiteral("alpha\r\nbeta\r\n"),
-                      QStringLiteral("beta"), true},
-        DuplicateCase{"LastLineWithoutBreakIsFound", false, QStringLiteral("alpha\r\nbeta"),
-                      QStringLiteral("beta"), true},
-        DuplicateCase{"PartOfALineIsNotALine", false, QStringLiteral("h\r\nalphabet\r\n"),
-                      QStringLiteral("alpha"), false},
-        DuplicateCase{"LongLineMatchesByItsFirst4096", false, QStringLiteral("h\r\n") + LongLine,
-                      QString(4096, u'x'), true},
-        DuplicateCase{"LongLineWholeDoesNotMatch", false, QStringLiteral("h\r\n") + LongLine,
-                      LongLine, false},
-        DuplicateCase{"WholeLineIsCaseSensitive", false, QStringLiteral("h\r\nAlpha\r\n"),
-                      QStringLiteral("alpha"), false},
-        DuplicateCase{"EverywhereFoldsAsciiCase", true, QStringLiteral("h\r\nAlpha\r\n"),
-                      QStringLiteral("aLPHA"), true},
-        DuplicateCase{"EverywhereKeepsAccentedCase", true, QStringLiteral(u"h\r\n\u00c9cole\r\n"),
-                      QStringLiteral(u"\u00e9cole"), false},
-        DuplicateCase{"EverywhereFindsTextInsideLineZero", true, QStringLiteral("alphabet\r\n"),
-                      QStringLiteral("ALPHA"), true},
-        DuplicateCase{"CaptureWithCrLfIsNeverALine", false, QStringLiteral("h\r\na\r\nb\r\n"),
-                      QStringLiteral("a\r\nb"), false},
-        DuplicateCase{"CaptureWithCrLfFoundAcrossLinesEverywhere", true,
-                      QStringLiteral("h\r\na\r\nb\r\n"), QStringLiteral("a\r\nb"), true},
-        DuplicateCase{"LoneLfIsPartOfTheLine", false, QStringLiteral("h\r\na\nb\r\n"),
-                      QStringLiteral("a\nb"), true},
-        DuplicateCase{"HyphenInsideSeparatorEverywhere", true, AfterAlpha, QStringLiteral("-"),
-                      true},
-        DuplicateCase{"HyphenIsNoLineOfItsOwn", false, AfterAlpha, QStringLiteral("-"), false},
-        DuplicateCase{"EmptyCaptureIntoEmptyPad", false, QString(), QString(), false},
-        DuplicateCase{"EmptyCaptureMatchesEmptyLineAfterLineZero", false, AfterAlpha, QString(),
-                      true},
-        DuplicateCase{"EmptyLineZeroIsNotCompared", false, QStringLiteral("\r\nx\r\n"), QString(),
-                      false},
-        DuplicateCase{"EmptyCaptureIsNeverFoundEverywhere", true, AfterAlpha, QString(), false},
-        DuplicateCase{"NothingIsFoundInAnEmptyPadEverywhere", true, QString(), QStringLiteral("a"),
-                      false}),
-    [](const ::testing::TestParamInfo<DuplicateCase>& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            DuplicateCase{"LineZeroIsNeverCompared", false, QStringLiteral("alpha\r\nbeta\r\n"),
+                          QStringLiteral("alpha"), false},
+            DuplicateCase{"LaterLineIsFound", false, QStringLiteral("alpha\r\nbeta\r\n"),
+                          QStringLiteral("beta"), true},
+            DuplicateCase{"LastLineWithoutBreakIsFound", false, QStringLiteral("alpha\r\nbeta"),
+                          QStringLiteral("beta"), true},
+            DuplicateCase{"PartOfALineIsNotALine", false, QStringLiteral("h\r\nalphabet\r\n"),
+                          QStringLiteral("alpha"), false},
+            DuplicateCase{"LongLineMatchesByItsFirst4096", false,
+                          QStringLiteral("h\r\n") + LongLine, QString(4096, u'x'), true},
+            DuplicateCase{"LongLineWholeDoesNotMatch", false, QStringLiteral("h\r\n") + LongLine,
+                          LongLine, false},
+            DuplicateCase{"WideLongLineMatchesByItsFirst4096", false,
+                          QStringLiteral("h\r\n") + WideLongLine, QString(4096, u'\u20AC'), true},
+            DuplicateCase{"WideCaptureLongerThanAnyLineRead", false,
+                          QStringLiteral("h\r\n") + WideLongLine, QString(4097, u'\u20AC'), false},
+            DuplicateCase{"WholeLineIsCaseSensitive", false, QStringLiteral("h\r\nAlpha\r\n"),
+                          QStringLiteral("alpha"), false},
+            DuplicateCase{"EverywhereFoldsAsciiCase", true, QStringLiteral("h\r\nAlpha\r\n"),
+                          QStringLiteral("aLPHA"), true},
+            DuplicateCase{"EverywhereKeepsAccentedCase", true,
+                          QStringLiteral(u"h\r\n\u00c9cole\r\n"), QStringLiteral(u"\u00e9cole"),
+                          false},
+            DuplicateCase{"EverywhereFindsTextInsideLineZero", true, QStringLiteral("alphabet\r\n"),
+                          QStringLiteral("ALPHA"), true},
+            DuplicateCase{"CaptureWithCrLfIsNeverALine", false, QStringLiteral("h\r\na\r\nb\r\n"),
+                          QStringLiteral("a\r\nb"), false},
+            DuplicateCase{"CaptureWithCrLfFoundAcrossLinesEverywhere", true,
+                          QStringLiteral("h\r\na\r\nb\r\n"), QStringLiteral("a\r\nb"), true},
+            DuplicateCase{"LoneLfIsPartOfTheLine", false, QStringLiteral("h\r\na\nb\r\n"),
+                          QStringLiteral("a\nb"), true},
+            DuplicateCase{"HyphenInsideSeparatorEverywhere", true, AfterAlpha, QStringLiteral("-"),
+                          true},
+            DuplicateCase{"HyphenIsNoLineOfItsOwn", false, AfterAlpha, QStringLiteral("-"), false},
+            DuplicateCase{"EmptyCaptureIntoEmptyPad", false, QString(), QString(), false},
+            DuplicateCase{"EmptyCaptureMatchesEmptyLineAfterLineZero", false, AfterAlpha, QString(),
+                          true},
+            DuplicateCase{"EmptyLineZeroIsNotCompared", false, QStringLiteral("\r\nx\r\n"),
+                          QString(), false},
+            DuplicateCase{"EmptyCaptureIsNeverFoundEverywhere", true, AfterAlpha, QString(), false},
+            DuplicateCase{"NothingIsFoundInAnEmptyPadEverywhere", true, QString(),
+                          QStringLiteral("a"), false}),
+        ::testing::Values(Form::Text, Form::Utf8)),
+    nameInForm<DuplicateCase>);
 
 TEST_F(CapturePipelineTest, TrimHappensBeforeTheDuplicateTest) {
     chkTrim->setChecked(true);

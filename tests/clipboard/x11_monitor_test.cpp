@@ -135,15 +135,18 @@ protected:
 
 struct TextCase {
     const char* name;
-    QString text;
+    QString text;                        // what is collected
     const char* target = "UTF8_STRING";  // the one target xclip offers
+    QByteArray copied = {};              // the bytes copied, when not the text's UTF-8
 };
 
 class CopiedTextTest : public X11MonitorTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(CopiedTextTest, CopyWhileMonitoringIsCollectedWithItsExactCodeUnits) {
     startMonitoring();
-    xclipCopy(GetParam().text.toUtf8(), QLatin1String(GetParam().target));
+    const QByteArray copied =
+        GetParam().copied.isEmpty() ? GetParam().text.toUtf8() : GetParam().copied;
+    xclipCopy(copied, QLatin1String(GetParam().target));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !collected.isEmpty() || !errors.isEmpty(); }, kWaitMs));
     ASSERT_THAT(errors, IsEmpty());
@@ -169,7 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"LargeIncremental", largeText()},
                       // xclip also answers the UTF8_STRING asked on the off chance, in pieces,
                       // and serves nothing else until that transfer has ended.
-                      TextCase{"LargeIncrementalAsTextPlain", largeText(), "text/plain"}),
+                      TextCase{"LargeIncrementalAsTextPlain", largeText(), "text/plain"},
+                      TextCase{"InvalidUtf8GivesReplacementCharacters",
+                               QStringLiteral(u"a\uFFFDb\uFFFDc\uFFFD\uFFFD\uFFFD"), "UTF8_STRING",
+                               QByteArray("a\xFF"
+                                          "b\xC3"
+                                          "c\xED\xA0\x80")},
+                      TextCase{"LeadingByteOrderMarkIsDropped", QStringLiteral("marked"),
+                               "UTF8_STRING", QByteArray("\xEF\xBB\xBFmarked")},
+                      TextCase{"NulBytesStay", QStringLiteral(u"a") + QChar(0) + u"b",
+                               "UTF8_STRING", QByteArray("a\0b", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11MonitorTest, TextCopyWhileNotMonitoringBeepsAndCollectsNothing) {

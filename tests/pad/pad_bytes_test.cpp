@@ -70,6 +70,18 @@ TEST(PadBytes, DuplicateTestsAgreeWithTheTextModelOnRandomTexts) {
                   pad.containsIgnoringAsciiCase(content))
             << "bytes " << bytes.toHex(' ').toStdString() << " content "
             << zazirev::encodeTextExact(content).toHex(' ').toStdString();
+
+        // The same tests given the content as bytes, which stand for what they decode to.
+        const QByteArray contentBytes = zazirev::encodeTextExact(content);
+        const QString decoded = zazirev::decodeTextExact(contentBytes);
+        ASSERT_EQ(zazirev::hasLineFromSecond(bytes, QByteArrayView(contentBytes)),
+                  pad.hasLineFromSecond(decoded))
+            << "bytes " << bytes.toHex(' ').toStdString() << " content bytes "
+            << contentBytes.toHex(' ').toStdString();
+        ASSERT_EQ(zazirev::containsIgnoringAsciiCase(bytes, QByteArrayView(contentBytes)),
+                  pad.containsIgnoringAsciiCase(decoded))
+            << "bytes " << bytes.toHex(' ').toStdString() << " content bytes "
+            << contentBytes.toHex(' ').toStdString();
     }
 }
 
@@ -99,6 +111,11 @@ TEST(PadBytes, CappedLineReads) {
         EXPECT_EQ(padOf(zazirev::decodeTextExact(bytes)).hasLineFromSecond(c.content), c.duplicate)
             << "the text model agrees";
         EXPECT_EQ(zazirev::hasLineFromSecond(bytes, c.content), c.duplicate);
+        const QByteArray contentBytes = zazirev::encodeTextExact(c.content);
+        EXPECT_EQ(zazirev::hasLineFromSecond(bytes, QByteArrayView(contentBytes)),
+                  padOf(zazirev::decodeTextExact(bytes))
+                      .hasLineFromSecond(zazirev::decodeTextExact(contentBytes)))
+            << "as bytes";
     }
 }
 
