@@ -6,8 +6,11 @@
 # (b) CopyQ, when it is installed (apt-get install copyq; a peer for comparison, not a
 # dependency). Everything runs on one Xvfb server of its own.
 #
-#   [BUSY=2] scripts/measure-capture-burst.sh [BUILD_DIR] [COUNT]
-# The whole program is measured too (see the end of this file).
+#   [BUSY=2] [BEFORE=OTHER/zazirev] scripts/measure-capture-burst.sh [BUILD_DIR] [COUNT]
+# The whole program is measured too (see the end of this file): bursts beside a bare Qt
+# listener, then copy-to-durable-file latency and single large copies beside BEFORE (another
+# build to compare with), CopyQ and a minimal collector. Needs the targets zazirev,
+# zazirev_clipboard_burst_probe, zazirev_bare_clipboard_listener and zazirev_minimal_collector.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -205,55 +208,20 @@ for mb in 0.1 10; do
     done
 done
 
-# latency MB: copy-to-file times of 20 small copies into a pad of MB megabytes.
-latency() {
-    start_program_on_pad "$1"
-    python3 - "$category" "$1" <<'PY'
-import os, statistics, subprocess, sys, time
-path, mb = sys.argv[1], sys.argv[2]
-times, spawns = [], []
-for i in range(20):
-    marker = f"latency-{mb}-{i:03d}".encode()
-    start = time.monotonic()
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=marker, check=True)
-    spawns.append((time.monotonic() - start) * 1000)
-    while True:
-        with open(path, "rb") as f:
-            f.seek(max(0, os.path.getsize(path) - 200))
-            if marker in f.read():
-                break
-        time.sleep(0.0005)
-    times.append((time.monotonic() - start) * 1000)
-    time.sleep(0.2)
-times.sort()
-print(f"pad {mb} MB: copy to file median {statistics.median(times):.1f} ms, "
-      f"p90 {times[int(len(times) * 0.9) - 1]:.1f} ms "
-      f"(of which running xclip: median {statistics.median(spawns):.1f} ms)")
-PY
-    stop_program
-}
-for mb in 0.1 1 10; do latency "$mb"; done
-
-# big MB: one copy of MB megabytes into a small pad: time to the file, RSS after.
-big() {
-    start_program_on_pad 0.1
-    python3 - "$category" "$1" "$program_pid" <<'PY'
-import subprocess, sys, time
-path, mb, pid = sys.argv[1], float(sys.argv[2]), sys.argv[3]
-text = (b"big copy " + b"y" * 90 + b"\n") * int(mb * 1e6 / 100) + b"END-OF-BIG-COPY"
-start = time.monotonic()
-subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE).communicate(text)
-while True:
-    with open(path, "rb") as f:
-        f.seek(-64, 2)
-        if b"END-OF-BIG-COPY" in f.read():
-            break
-    time.sleep(0.002)
-took = (time.monotonic() - start) * 1000
-time.sleep(0.5)
-rss = [l for l in open(f"/proc/{pid}/status") if l.startswith("VmRSS")][0].split()[1]
-print(f"single {mb:g} MB copy: {took:.0f} ms to the file, RSS after {int(rss) // 1024} MB")
-PY
-    stop_program
-}
-for mb in 10 50; do big "$mb"; done
+# Copy-to-durable-file latency and single large copies, every program timed from the moment the
+# new owner holds the clipboard (scripts/lib/copy_to_file.py): this build, the build named by
+# BEFORE (a zazirev binary to compare with, optional), CopyQ when installed, and the minimal
+# collector (tests/clipboard/minimal_collector.cpp), the floor for large copies.
+collector="$build/tests/clipboard/zazirev_minimal_collector"
+if [[ ! -x "$collector" ]]; then
+    echo "copy to file: build zazirev_minimal_collector to measure it"
+    exit 0
+fi
+programs=("zazirev=zazirev:$binary")
+[[ -z "${BEFORE:-}" ]] || programs+=("zazirev-before=zazirev:$BEFORE")
+latency_programs=("${programs[@]}")
+command -v copyq >/dev/null && latency_programs+=("copyq=copyq:")
+python3 "$here/lib/copy_to_file.py" latency "$collector" "${latency_programs[@]}" \
+    "minimal=minimal:$collector"
+python3 "$here/lib/copy_to_file.py" single "$collector" "${programs[@]}" \
+    "minimal=minimal:$collector"

@@ -3,9 +3,13 @@
 // saves take). The floor for scripts/measure-capture-burst.sh.
 //
 //   zazirev_minimal_collector FILE
+//   zazirev_minimal_collector --owners
 //
-// Prints "ready" once it watches the clipboard; runs until killed.
+// Prints "ready" once it watches the clipboard; runs until killed. With --owners it reads
+// nothing and prints "owner MS" at each new owner of the clipboard, MS the time the news came
+// on CLOCK_MONOTONIC in milliseconds: the stopwatch that starts when a copy is there to read.
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -57,14 +61,21 @@ void saveDurably(const std::string& path, const std::vector<char>& text) {
     }
 }
 
+double monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: zazirev_minimal_collector FILE\n", stderr);
+        std::fputs("usage: zazirev_minimal_collector FILE | --owners\n", stderr);
         return 2;
     }
     const std::string path = argv[1];
+    const bool ownersOnly = path == "--owners";
     int screenNumber = 0;
     xcb_connection_t* conn = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(conn)) return 1;
@@ -123,6 +134,11 @@ int main(int argc, char** argv) {
             const auto* notify =
                 reinterpret_cast<xcb_xfixes_selection_notify_event_t*>(event.get());
             if (notify->owner == XCB_NONE) continue;
+            if (ownersOnly) {
+                std::printf("owner %.3f\n", monotonicMs());
+                std::fflush(stdout);
+                continue;
+            }
             if (incremental)
                 copyWaiting = true;
             else
