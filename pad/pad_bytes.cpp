@@ -15,17 +15,6 @@ namespace zazirev {
 
 namespace {
 
-constexpr QByteArrayView CrLf("\r\n", 2);
-
-qsizetype find(QByteArrayView haystack, QByteArrayView needle, qsizetype from) {
-    if (from < 0) from = 0;
-    if (from > haystack.size()) return -1;
-    if (needle.isEmpty()) return from;
-    const void* hit = memmem(haystack.data() + from, std::size_t(haystack.size() - from),
-                             needle.data(), std::size_t(needle.size()));
-    return hit ? qsizetype(static_cast<const char*>(hit) - haystack.data()) : -1;
-}
-
 // The CR of the first CR LF pair at or after from, or -1: each CR is looked at once, found at
 // memchr speed (memmem takes a byte at a time for a needle this short).
 qsizetype findCrLf(QByteArrayView text, qsizetype from) {
@@ -104,6 +93,43 @@ bool anyCaselessCandidate(QByteArrayView text, const unsigned char* needle, qsiz
     return false;
 }
 
+// Calls verify(at) for each line start at or after from (a position right after a CR LF pair)
+// whose bytes begin with needle (not empty), until it returns true. The LF before and the
+// needle's first and last bytes are tested 16 positions at a time: the search keeps memchr
+// speed whatever the text, where memmem slows to a crawl when pairs of the text's bytes share
+// its table's slots with pairs of the needle's.
+template <typename Verify>
+bool anyLineStartingWith(QByteArrayView text, qsizetype from, QByteArrayView needle,
+                         Verify verify) {
+    const qsizetype n = needle.size();
+    const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* pin = reinterpret_cast<const unsigned char*>(needle.data());
+    const qsizetype lastStart = text.size() - n;
+    auto startsLine = [&](qsizetype at) {
+        return hay[at - 1] == '\n' && hay[at - 2] == '\r' &&
+               std::memcmp(hay + at, pin, std::size_t(n)) == 0 && verify(at);
+    };
+    qsizetype at = std::max<qsizetype>(from, 2);
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i first = _mm_set1_epi8(char(pin[0]));
+    const __m128i last = _mm_set1_epi8(char(pin[n - 1]));
+    auto load = [&](qsizetype i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
+    };
+    for (; at + 15 <= lastStart; at += 16) {
+        const __m128i candidates = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(load(at - 1), lf), _mm_cmpeq_epi8(load(at), first)),
+            _mm_cmpeq_epi8(load(at + n - 1), last));
+        for (unsigned bits = unsigned(_mm_movemask_epi8(candidates)); bits != 0; bits &= bits - 1)
+            if (startsLine(at + __builtin_ctz(bits))) return true;
+    }
+#endif
+    for (; at <= lastStart; ++at)
+        if (hay[at] == pin[0] && startsLine(at)) return true;
+    return false;
+}
+
 }  // namespace
 
 void CrLfLineIndex::reset(QByteArrayView text) {
@@ -154,7 +180,11 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content) {
     if (firstBreak < 0 || firstBreak + 2 >= text.size()) return false;  // one line only
 
     // An empty line from the second on is a CR LF right after another one.
-    if (content.isEmpty()) return find(text, "\r\n\r\n", firstBreak) >= 0;
+    if (content.isEmpty()) {
+        for (qsizetype at = firstBreak; at >= 0; at = findCrLf(text, at + 2))
+            if (crLfAt(text, at + 2)) return true;
+        return false;
+    }
 
     // A read capped in the middle of a surrogate pair ends with its high half: the bytes
     // searched for stop before it, and the decoded candidate settles the match.
@@ -165,27 +195,19 @@ bool hasLineFromSecond(QByteArrayView text, QStringView content) {
     // Content that no bytes stand for is never a line of the decoded text.
     if (decodeTextExact(needle) != searched) return false;
 
-    // Each occurrence that starts a line is a candidate; after a miss the search goes on from
-    // the next line, so every part of the text is searched about once.
-    qsizetype from = firstBreak + 2;
-    for (;;) {
-        const qsizetype at = find(text, needle, from);
-        if (at < 0) return false;
+    // Each line that starts with the needle is a candidate; the decoded line settles it.
+    return anyLineStartingWith(text, firstBreak + 2, needle, [&](qsizetype at) {
         const qsizetype nextBreak = findCrLf(text, at);
-        if (crLfAt(text, at - 2)) {
-            const qsizetype lineEnd = nextBreak < 0 ? text.size() : nextBreak;
-            const qsizetype end = at + needle.size();
-            if (end == lineEnd && !splitPair) {
-                if (decodeTextExact(text.sliced(at, end - at)) == content) return true;
-            } else if (capped && end <= lineEnd) {
-                const qsizetype readEnd = std::min(lineEnd, end + 4);
-                if (decodeTextExact(text.sliced(at, readEnd - at)).left(Cap) == content)
-                    return true;
-            }
+        const qsizetype lineEnd = nextBreak < 0 ? text.size() : nextBreak;
+        const qsizetype end = at + needle.size();
+        if (end == lineEnd && !splitPair)
+            return decodeTextExact(text.sliced(at, end - at)) == content;
+        if (capped && end <= lineEnd) {
+            const qsizetype readEnd = std::min(lineEnd, end + 4);
+            return decodeTextExact(text.sliced(at, readEnd - at)).left(Cap) == content;
         }
-        if (nextBreak < 0) return false;
-        from = std::max(nextBreak + 2, at + 1);
-    }
+        return false;
+    });
 }
 
 namespace {

@@ -31,7 +31,9 @@ fi
 export QT_QPA_PLATFORM=xcb
 work="$(mktemp -d)"
 copyq_pid=""
+owners_pid=""
 cleanup() {
+    [[ -z "$owners_pid" ]] || kill "$owners_pid" 2>/dev/null || true
     if [[ -n "$copyq_pid" ]]; then
         copyq exit >/dev/null 2>&1 || true
         kill "$copyq_pid" 2>/dev/null || true
@@ -40,12 +42,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# burst PREFIX GAP: COUNT copies "PREFIX-001" ..., GAP seconds apart (0: none).
+# Every new owner of the clipboard, one line each, read from descriptor 3. xclip returns before
+# the child it leaves behind has taken the clipboard; on a busy machine two children can take it
+# in the other order, and the earlier text then replaces the later one before anyone could read
+# it. A burst with gaps therefore waits for each copy to hold the clipboard before its gap.
+collector="$build/tests/clipboard/zazirev_minimal_collector"
+if [[ -x "$collector" ]]; then
+    mkfifo "$work/owners"
+    "$collector" --owners >"$work/owners" &
+    owners_pid=$!
+    exec 3<"$work/owners"
+    read -r -u 3 _  # ready
+else
+    echo "without zazirev_minimal_collector, bursts do not wait for each copy to be taken"
+fi
+
+# burst PREFIX GAP: COUNT copies "PREFIX-001" ..., GAP seconds apart (0: none, and no waiting).
 burst() {
     local prefix="$1" gap="$2" i
+    if [[ -n "${owners_pid:-}" ]]; then
+        while read -r -t 0 -u 3 _; do read -r -u 3 _; done  # owners before this burst
+    fi
     for i in $(seq -w 1 "$count"); do
         printf '%s-%s' "$prefix" "$i" | xclip -selection clipboard -i >/dev/null 2>&1
-        if [[ "$gap" != 0 ]]; then sleep "$gap"; fi
+        if [[ "$gap" != 0 ]]; then
+            [[ -z "${owners_pid:-}" ]] || read -r -t 5 -u 3 _ || echo "copy $i was not taken" >&2
+            sleep "$gap"
+        fi
     done
 }
 
@@ -191,6 +214,11 @@ kept() {
     printf '%s' "$(sort -u <<<"$found" | grep -c . || true)"
     [[ -z "$(sort <<<"$found" | uniq -d)" ]] || printf ' TWICE'
     [[ "$found" == "$(sort <<<"$found")" ]] || printf ' OUT-OF-ORDER'
+    # Which copies are not there, when a few are not.
+    local missing
+    missing=$(comm -23 <(seq -f "$1-%0${#count}g" 1 "$count") <(sort -u <<<"$found") |
+        sed "s/^$1-//" | head -8 | tr '\n' ' ')
+    [[ -z "$missing" ]] || printf ' (missing %s)' "${missing% }"
 }
 
 echo "whole program, $count copies: kept in the category file / seen by a bare Qt listener"
@@ -212,7 +240,6 @@ done
 # new owner holds the clipboard (scripts/lib/copy_to_file.py): this build, the build named by
 # BEFORE (a zazirev binary to compare with, optional), CopyQ when installed, and the minimal
 # collector (tests/clipboard/minimal_collector.cpp), the floor for large copies.
-collector="$build/tests/clipboard/zazirev_minimal_collector"
 if [[ ! -x "$collector" ]]; then
     echo "copy to file: build zazirev_minimal_collector to measure it"
     exit 0
