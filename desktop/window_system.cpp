@@ -37,8 +37,9 @@ void LogWindowSystemLimits() {
         qCInfo(lcDesktop) << "window opacity is not available: the compositor offers no way to "
                              "set it; the option is kept for other sessions";
     if (!MinimizeReported())
-        qCInfo(lcDesktop) << "the compositor does not report minimising: \"Minimize to tray\" "
-                             "has no effect, the window minimises normally";
+        qCInfo(lcDesktop) << "the compositor does not report its own minimising: \"Minimize to "
+                             "tray\" acts only on the minimise button of a title bar Qt draws, "
+                             "and only with a tray";
 }
 
 }  // namespace zazirev

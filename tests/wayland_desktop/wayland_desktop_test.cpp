@@ -1,0 +1,183 @@
+// The program's window as a native Wayland client: what a compositor keeps to itself (window
+// positions, opacity, minimising) and what it does for the program (centring the About window).
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTimer>
+#include <functional>
+
+#include "app/window_opacity.h"
+#include "desktop/window_system.h"
+#include "tests/interface_options/main_form_fixture.h"
+#include "tests/tray/fake_notification_area.h"
+#include "tests/wayland_desktop/sway_tree.h"
+#include "widgets/about_box.h"
+
+namespace zazirev {
+namespace {
+
+using test::SwayWindow;
+
+const QString kMainTitle = QStringLiteral("Zazirev - a clipboard monitor utility");
+
+// Lets the program handle what the compositor sends until the condition holds (10 s at most).
+bool eventually(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 10000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+std::optional<SwayWindow> swayWindowTitled(const QString& title) {
+    for (const SwayWindow& window : test::swayWindows())
+        if (window.title.trimmed() == title) return window;
+    return std::nullopt;
+}
+
+QString iniValue(const QString& file, const QString& key) {
+    return QSettings(file, QSettings::IniFormat).value(key).toString();
+}
+
+TEST(WaylandSession, LacksPositionsOpacityAndMinimisedState) {
+    EXPECT_FALSE(WindowPositionsKnown());
+    EXPECT_FALSE(WindowOpacityAvailable());
+    EXPECT_FALSE(MinimizeReported());
+}
+
+class WaylandWindow : public testing::MainFormFixture {
+protected:
+    void startWith(const QByteArray& ini) {
+        writeSettings("[Settings]\nchkAutoMonitor=0\n" + ini);
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(eventually([] { return swayWindowTitled(kMainTitle).has_value(); }))
+            << "sway never showed the main window";
+    }
+};
+
+// The compositor draws the window as it likes; the opacity the user set stays stored for a
+// session that can show it.
+TEST_F(WaylandWindow, OpacityIsKeptButNotSent) {
+    ASSERT_NO_FATAL_FAILURE(startWith("spnOpacity=120\n"));
+    EXPECT_EQ(form->ui.spnOpacity->value(), 120);
+    EXPECT_EQ(form->windowOpacity(), 1.0);
+    form->ui.spnOpacity->setValue(90);
+    EXPECT_EQ(form->windowOpacity(), 1.0);
+    form->SaveINIFile();
+    EXPECT_EQ(iniValue(settingsFile(), "Settings/spnOpacity"), "90");
+}
+
+// A minimise the compositor makes is never reported; one the program asks for (the minimise
+// button of a title bar Qt draws) is. Without a tray the window then minimises as any other and
+// stays in the compositor's hands; it never goes into a tray that is not there.
+TEST_F(WaylandWindow, MinimisingWithoutATrayKeepsTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(startWith("chkTrayIcon=1\n"));
+    ASSERT_TRUE(form->ui.TrayIcon->MinimizeToTray());
+    form->setWindowState(Qt::WindowMinimized);
+    QTest::qWait(300);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->ui.TrayIcon->IconVisible());
+    EXPECT_TRUE(swayWindowTitled(kMainTitle).has_value());
+}
+
+// With a tray (one in memory: no StatusNotifierItem host runs here) the window goes into it, and a
+// click on the icon maps it again.
+TEST_F(WaylandWindow, MinimisingIntoATrayHasAWayBack) {
+    ASSERT_NO_FATAL_FAILURE(startWith({}));
+    test::FakeNotificationArea area;
+    TTrayIcon tray(form.get(), &area);
+    tray.setMinimizeToTray(true);
+    tray.OnClick = [](TTrayIcon* icon) { icon->PutIconOnlyInTask(); };
+    form->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(eventually([&] { return !swayWindowTitled(kMainTitle).has_value(); }));
+    EXPECT_TRUE(tray.IconVisible());
+
+    const auto id = reinterpret_cast<NotificationArea::IconId>(&tray);
+    area.send(id, TrayNotification::LButtonDown);
+    area.send(id, TrayNotification::LButtonUp);
+    EXPECT_TRUE(eventually([&] { return swayWindowTitled(kMainTitle).has_value(); }));
+    EXPECT_FALSE(tray.IconVisible());
+}
+
+// A client cannot place its windows; the About window is a dialog of the main window, which
+// sway floats and centres on the output.
+TEST_F(WaylandWindow, AboutWindowIsCentredByTheCompositor) {
+    ASSERT_NO_FATAL_FAILURE(startWith({}));
+    std::optional<SwayWindow> about;
+    QWindow* transientParent = nullptr;
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        transientParent = box->windowHandle()->transientParent();
+        eventually([&] {
+            for (const SwayWindow& window : test::swayWindows())
+                if (window.floating && window.rect.size() == box->size()) about = window;
+            return about.has_value();
+        });
+        box->close();
+    });
+    form->mnuAboutClick();
+
+    ASSERT_TRUE(about.has_value()) << "sway never showed the About window";
+    EXPECT_EQ(transientParent, form->windowHandle());
+    const QPoint offCentre = about->rect.center() - test::swayOutputRect().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << about->rect.x() << "," << about->rect.y();
+}
+
+// The real program, closed by the compositor as a user closes it: the position stored by an X11
+// session survives, and the log says once what this session lacks.
+TEST(WaylandProgram, KeepsTheStoredPositionAndSaysWhatIsMissing) {
+    QTemporaryDir home, runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    QDir(home.path()).mkpath("Documents");
+    QDir(home.path()).mkpath(".config/Zazirev");
+    const QString ini = home.path() + "/.config/Zazirev/Zazirev.ini";
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[WindowState]\nLeft=300\nTop=200\nWidth=700\nHeight=500\n"
+                   "[Settings]\nchkAutoMonitor=0\nspnOpacity=120\n");
+    }
+
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    // A runtime folder of the program's own: its single-instance lock is nobody else's.
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("WAYLAND_DISPLAY", qEnvironmentVariable("XDG_RUNTIME_DIR") + "/" +
+                                      qEnvironmentVariable("WAYLAND_DISPLAY"));
+    env.insert("QT_QPA_PLATFORM", "wayland");
+    env.insert("QT_LOGGING_RULES", "zazirev.desktop.info=true");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(ZAZIREV_BINARY, {});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto programShown = [] {
+        for (const SwayWindow& window : test::swayWindows())
+            if (window.appId == QLatin1String("org.zazirev.Zazirev")) return true;
+        return false;
+    };
+    ASSERT_TRUE(eventually(programShown)) << program.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(test::swayCommand("[app_id=\"org.zazirev.Zazirev\"] kill"));
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    EXPECT_EQ(iniValue(ini, "WindowState/Left"), "300");
+    EXPECT_EQ(iniValue(ini, "WindowState/Top"), "200");
+    EXPECT_EQ(iniValue(ini, "Settings/spnOpacity"), "120");
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    for (const char* missing : {"window positions are the compositor's",
+                                "window opacity is not available",
+                                "the compositor does not report its own minimising"})
+        EXPECT_EQ(log.count(QLatin1String(missing)), 1) << missing << "\n" << log.toStdString();
+}
+
+}  // namespace
+}  // namespace zazirev
