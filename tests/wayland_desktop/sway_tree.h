@@ -25,7 +25,8 @@ struct SwayWindow {
 // sway made in the runtime folder of the headless sway that is running.
 inline QByteArray swaymsg(const QStringList& arguments) {
     const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-    const QStringList sockets = runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
+    const QStringList sockets =
+        runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
     if (sockets.isEmpty()) return {};
     QStringList command{QStringLiteral("env"),
                         QStringLiteral("SWAYSOCK=") + runtime.filePath(sockets.first()),
@@ -33,10 +34,10 @@ inline QByteArray swaymsg(const QStringList& arguments) {
     command += arguments;
     QProcess process;
     if (::geteuid() == 0)
-        process.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=65534"),
-                                                             QStringLiteral("--regid=65534"),
-                                                             QStringLiteral("--clear-groups")} +
-                                                     command);
+        process.start(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups")} +
+                          command);
     else
         process.start(command.first(), command.mid(1));
     process.waitForFinished(10000);
@@ -56,7 +57,8 @@ inline void collectWindows(const QJsonObject& node, bool floating, QList<SwayWin
     if (node[QStringLiteral("pid")].toInt() > 0) {
         into << SwayWindow{node[QStringLiteral("name")].toString(),
                            node[QStringLiteral("app_id")].toString(),
-                           jsonRect(node[QStringLiteral("rect")].toObject()), floating,
+                           jsonRect(node[QStringLiteral("rect")].toObject()),
+                           floating,
                            node[QStringLiteral("focused")].toBool(),
                            node[QStringLiteral("urgent")].toBool()};
     }
@@ -83,7 +85,8 @@ inline QRect swayOutputRect() {
     const QJsonArray outputs =
         QJsonDocument::fromJson(swaymsg({QStringLiteral("-t"), QStringLiteral("get_outputs")}))
             .array();
-    return outputs.isEmpty() ? QRect() : jsonRect(outputs.first()[QStringLiteral("rect")].toObject());
+    return outputs.isEmpty() ? QRect()
+                             : jsonRect(outputs.first()[QStringLiteral("rect")].toObject());
 }
 
 }  // namespace zazirev::test

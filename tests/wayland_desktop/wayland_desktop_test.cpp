@@ -4,9 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 
 #include "app/window_opacity.h"
@@ -129,6 +131,36 @@ TEST_F(WaylandWindow, AboutWindowIsCentredByTheCompositor) {
     EXPECT_LE(offCentre.manhattanLength(), 2) << about->rect.x() << "," << about->rect.y();
 }
 
+// Tooltips are popups of their window, which the compositor places beside the control from the
+// position Qt gives it within the window; they keep the hint colour.
+TEST_F(WaylandWindow, TooltipShowsBesideItsControlInTheHintColour) {
+    ASSERT_NO_FATAL_FAILURE(startWith({}));
+    // Activating the window hides any tooltip: wait for sway's focus first.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ui.PageControl->setCurrentWidget(form->ui.tabSettings);
+    QWidget* control = form->ui.chkTrim;
+    const QPoint at = control->mapTo(form.get(), QPoint(6, control->height() / 2));
+    QToolTip::showText(control->mapToGlobal(QPoint(6, control->height() / 2)),
+                       QStringLiteral("Trim empty spaces at the ends of the collected text."),
+                       control);
+    QTest::qWait(300);
+    ASSERT_TRUE(QToolTip::isVisible());
+
+    QTemporaryDir shots;
+    const QString shot = shots.filePath("screen.png");
+    ASSERT_EQ(QProcess::execute("grim", {shot}), 0);
+    const QImage screen = QImage(shot).convertToFormat(QImage::Format_RGB32);
+    const std::optional<SwayWindow> main = swayWindowTitled(kMainTitle);
+    ASSERT_TRUE(main.has_value());
+    // Just below and to the right of the pointer's spot on the control.
+    const QRect below(main->rect.topLeft() + at, QSize(300, 40));
+    int hintColoured = 0;
+    for (int y = below.top(); y <= below.bottom(); ++y)
+        for (int x = below.left(); x <= below.right(); ++x)
+            if (screen.pixel(x, y) == qRgb(144, 192, 192)) ++hintColoured;
+    EXPECT_GT(hintColoured, 2000) << "tooltip not found below " << below.x() << "," << below.y();
+}
+
 // The real program, closed by the compositor as a user closes it: the position stored by an X11
 // session survives, and the log says once what this session lacks.
 TEST(WaylandProgram, KeepsTheStoredPositionAndSaysWhatIsMissing) {
@@ -140,8 +172,9 @@ TEST(WaylandProgram, KeepsTheStoredPositionAndSaysWhatIsMissing) {
     {
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[WindowState]\nLeft=300\nTop=200\nWidth=700\nHeight=500\n"
-                   "[Settings]\nchkAutoMonitor=0\nspnOpacity=120\n");
+        file.write(
+            "[WindowState]\nLeft=300\nTop=200\nWidth=700\nHeight=500\n"
+            "[Settings]\nchkAutoMonitor=0\nspnOpacity=120\n");
     }
 
     QProcessEnvironment env;
@@ -173,9 +206,9 @@ TEST(WaylandProgram, KeepsTheStoredPositionAndSaysWhatIsMissing) {
     EXPECT_EQ(iniValue(ini, "WindowState/Top"), "200");
     EXPECT_EQ(iniValue(ini, "Settings/spnOpacity"), "120");
     const QString log = QString::fromUtf8(program.readAllStandardError());
-    for (const char* missing : {"window positions are the compositor's",
-                                "window opacity is not available",
-                                "the compositor does not report its own minimising"})
+    for (const char* missing :
+         {"window positions are the compositor's", "window opacity is not available",
+          "the compositor does not report its own minimising"})
         EXPECT_EQ(log.count(QLatin1String(missing)), 1) << missing << "\n" << log.toStdString();
 }
 
