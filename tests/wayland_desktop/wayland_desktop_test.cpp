@@ -135,8 +135,10 @@ TEST_F(WaylandWindow, AboutWindowIsCentredByTheCompositor) {
 // position Qt gives it within the window; they keep the hint colour.
 TEST_F(WaylandWindow, TooltipShowsBesideItsControlInTheHintColour) {
     ASSERT_NO_FATAL_FAILURE(startWith({}));
-    // Activating the window hides any tooltip: wait for sway's focus first.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Activating the window hides any tooltip: sway's focus comes first, and its word of it.
+    ASSERT_TRUE(
+        eventually([] { return swayWindowTitled(kMainTitle).value_or(SwayWindow{}).focused; }));
+    QTest::qWait(300);
     form->ui.PageControl->setCurrentWidget(form->ui.tabSettings);
     QWidget* control = form->ui.chkTrim;
     const QPoint at = control->mapTo(form.get(), QPoint(6, control->height() / 2));
