@@ -42,8 +42,8 @@ std::optional<SwayWindow> swayWindowTitled(const QString& title) {
     return std::nullopt;
 }
 
-QString iniValue(const QString& file, const QString& key) {
-    return QSettings(file, QSettings::IniFormat).value(key).toString();
+std::string iniValue(const QString& file, const QString& key) {
+    return QSettings(file, QSettings::IniFormat).value(key).toString().toStdString();
 }
 
 TEST(WaylandSession, LacksPositionsOpacityAndMinimisedState) {
@@ -163,9 +163,10 @@ TEST_F(WaylandWindow, TooltipShowsBesideItsControlInTheHintColour) {
     EXPECT_GT(hintColoured, 2000) << "tooltip not found below " << below.x() << "," << below.y();
 }
 
-// The real program, closed by the compositor as a user closes it: the position stored by an X11
-// session survives, and the log says once what this session lacks.
-TEST(WaylandProgram, KeepsTheStoredPositionAndSaysWhatIsMissing) {
+// The real program, started twice and closed by the compositor as a user closes it: the second
+// start hands over to the first, the position stored by an X11 session survives, and the log
+// says once what this session lacks.
+TEST(WaylandProgram, RunsOnceKeepsTheStoredPositionAndSaysWhatIsMissing) {
     QTemporaryDir home, runtime;
     ASSERT_TRUE(home.isValid() && runtime.isValid());
     QDir(home.path()).mkpath("Documents");
@@ -199,6 +200,14 @@ TEST(WaylandProgram, KeepsTheStoredPositionAndSaysWhatIsMissing) {
         return false;
     };
     ASSERT_TRUE(eventually(programShown)) << program.readAllStandardError().toStdString();
+
+    // A second start on the same Wayland display finds the first and ends at once.
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(ZAZIREV_BINARY, {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
 
     ASSERT_TRUE(test::swayCommand("[app_id=\"org.zazirev.Zazirev\"] kill"));
     ASSERT_TRUE(program.waitForFinished(10000));
