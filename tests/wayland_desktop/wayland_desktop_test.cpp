@@ -181,7 +181,8 @@ TEST(WaylandProgram, RunsOnceKeepsTheStoredPositionAndSaysWhatIsMissing) {
     }
 
     QProcessEnvironment env;
-    env.insert("PATH", qEnvironmentVariable("PATH"));
+    for (const char* kept : {"PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (qEnvironmentVariableIsSet(kept)) env.insert(kept, qEnvironmentVariable(kept));
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
     // A runtime folder of the program's own: its single-instance lock is nobody else's.
