@@ -14,7 +14,6 @@
 #include "app/window_opacity.h"
 #include "desktop/window_system.h"
 #include "tests/interface_options/main_form_fixture.h"
-#include "tests/tray/fake_notification_area.h"
 #include "tests/wayland_desktop/sway_tree.h"
 #include "widgets/about_box.h"
 
@@ -76,7 +75,8 @@ TEST_F(WaylandWindow, OpacityIsKeptButNotSent) {
 
 // A minimise the compositor makes is never reported; one the program asks for (the minimise
 // button of a title bar Qt draws) is. Without a tray the window then minimises as any other and
-// stays in the compositor's hands; it never goes into a tray that is not there.
+// stays in the compositor's hands; it never goes into a tray that is not there. (With a tray:
+// wayland_tray_test.)
 TEST_F(WaylandWindow, MinimisingWithoutATrayKeepsTheWindow) {
     ASSERT_NO_FATAL_FAILURE(startWith("chkTrayIcon=1\n"));
     ASSERT_TRUE(form->ui.TrayIcon->MinimizeToTray());
@@ -85,25 +85,6 @@ TEST_F(WaylandWindow, MinimisingWithoutATrayKeepsTheWindow) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->ui.TrayIcon->IconVisible());
     EXPECT_TRUE(swayWindowTitled(kMainTitle).has_value());
-}
-
-// With a tray (one in memory: no StatusNotifierItem host runs here) the window goes into it, and a
-// click on the icon maps it again.
-TEST_F(WaylandWindow, MinimisingIntoATrayHasAWayBack) {
-    ASSERT_NO_FATAL_FAILURE(startWith({}));
-    test::FakeNotificationArea area;
-    TTrayIcon tray(form.get(), &area);
-    tray.setMinimizeToTray(true);
-    tray.OnClick = [](TTrayIcon* icon) { icon->PutIconOnlyInTask(); };
-    form->setWindowState(Qt::WindowMinimized);
-    ASSERT_TRUE(eventually([&] { return !swayWindowTitled(kMainTitle).has_value(); }));
-    EXPECT_TRUE(tray.IconVisible());
-
-    const auto id = reinterpret_cast<NotificationArea::IconId>(&tray);
-    area.send(id, TrayNotification::LButtonDown);
-    area.send(id, TrayNotification::LButtonUp);
-    EXPECT_TRUE(eventually([&] { return swayWindowTitled(kMainTitle).has_value(); }));
-    EXPECT_FALSE(tray.IconVisible());
 }
 
 // A client cannot place its windows; the About window is a dialog of the main window, which

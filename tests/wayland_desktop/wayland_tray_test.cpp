@@ -52,9 +52,13 @@ public:
     QStringList registeredItems() const { return {}; }
 
     std::atomic<int> items{0};
+    QString lastItem;  // the host's thread only
 
 public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString&) { ++items; }
+    void RegisterStatusNotifierItem(const QString& service) {
+        lastItem = service;
+        ++items;
+    }
     void RegisterStatusNotifierHost(const QString&) {}
 
 Q_SIGNALS:
@@ -103,6 +107,19 @@ public:
             },
             Qt::BlockingQueuedConnection);
     }
+    // A left click on the last item, as the panel tells the item of it.
+    void clickItem() {
+        QMetaObject::invokeMethod(
+            host_,
+            [this] {
+                QDBusMessage click = QDBusMessage::createMethodCall(
+                    host_->lastItem, QStringLiteral("/StatusNotifierItem"),
+                    QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+                click << 0 << 0;
+                QDBusConnection(kPanelBus).asyncCall(click);
+            },
+            Qt::BlockingQueuedConnection);
+    }
     int items() const { return host_->items; }
 
 private:
@@ -112,11 +129,21 @@ private:
     bool running_ = false;
 };
 
-class WaylandTray : public testing::MainFormFixture {};
+// What brings a window put away in the tray back: the panel's click on its icon, or the panel
+// going away, which would otherwise leave nothing to click.
+struct WayBack {
+    const char* name;
+    std::function<void(Panel&)> act;
+};
 
-// Minimised with the option on, the window goes into the tray. When the panel goes away, it
-// comes back rather than stay hidden with nothing left to click.
-TEST_F(WaylandTray, WindowInTheTrayComesBackWhenTheHostGoesAway) {
+std::ostream& operator<<(std::ostream& os, const WayBack& c) {
+    return os << c.name;
+}
+
+class WaylandTray : public testing::MainFormFixture,
+                    public ::testing::WithParamInterface<WayBack> {};
+
+TEST_P(WaylandTray, WindowInTheTrayComesBack) {
     Panel panel;
     ASSERT_TRUE(panel.start());
     writeSettings("[Settings]\nchkAutoMonitor=0\nchkTrayIcon=1\n");
@@ -127,12 +154,17 @@ TEST_F(WaylandTray, WindowInTheTrayComesBackWhenTheHostGoesAway) {
     form->setWindowState(Qt::WindowMinimized);
     ASSERT_TRUE(eventually([] { return !mainWindowShown(); })) << "not hidden in the tray";
     EXPECT_TRUE(form->ui.TrayIcon->IconVisible());
-    EXPECT_TRUE(eventually([&] { return panel.items() == 1; })) << "no item registered";
+    ASSERT_TRUE(eventually([&] { return panel.items() == 1; })) << "no item registered";
 
-    panel.stop();
+    GetParam().act(panel);
     EXPECT_TRUE(eventually(mainWindowShown)) << "the window stayed hidden";
     EXPECT_FALSE(form->ui.TrayIcon->IconVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaylandTray,
+                         ::testing::Values(WayBack{"ClickOnTheIcon", &Panel::clickItem},
+                                           WayBack{"PanelGoesAway", &Panel::stop}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zazirev
