@@ -1,6 +1,10 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +12,8 @@
 #include <QProcess>
 #include <QRect>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace zazirev::test {
 
@@ -79,6 +85,23 @@ inline QList<SwayWindow> swayWindows() {
         collectWindows(output.toObject(), false, windows);
     }
     return windows;
+}
+
+inline std::optional<SwayWindow> swayWindowTitled(const QString& title) {
+    for (const SwayWindow& window : swayWindows())
+        if (window.title.trimmed() == title) return window;
+    return std::nullopt;
+}
+
+// Lets the program handle what the compositor sends until the condition holds (10 s at most).
+inline bool eventually(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 10000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
 }
 
 inline QRect swayOutputRect() {

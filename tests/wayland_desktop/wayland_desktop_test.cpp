@@ -2,16 +2,13 @@
 // positions, opacity, minimising) and what it does for the program (centring the About window).
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
 #include <QToolTip>
-#include <functional>
 
-#include "app/window_opacity.h"
 #include "desktop/window_system.h"
 #include "tests/interface_options/main_form_fixture.h"
 #include "tests/wayland_desktop/sway_tree.h"
@@ -20,26 +17,11 @@
 namespace zazirev {
 namespace {
 
+using test::eventually;
 using test::SwayWindow;
+using test::swayWindowTitled;
 
 const QString kMainTitle = QStringLiteral("Zazirev - a clipboard monitor utility");
-
-// Lets the program handle what the compositor sends until the condition holds (10 s at most).
-bool eventually(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-std::optional<SwayWindow> swayWindowTitled(const QString& title) {
-    for (const SwayWindow& window : test::swayWindows())
-        if (window.title.trimmed() == title) return window;
-    return std::nullopt;
-}
 
 std::string iniValue(const QString& file, const QString& key) {
     return QSettings(file, QSettings::IniFormat).value(key).toString().toStdString();

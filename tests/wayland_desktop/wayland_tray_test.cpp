@@ -6,7 +6,6 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -21,20 +20,10 @@ namespace {
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kMainTitle = QStringLiteral("Zazirev - a clipboard monitor utility");
 
-bool eventually(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 10000) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
+using test::eventually;
 
 bool mainWindowShown() {
-    for (const test::SwayWindow& window : test::swayWindows())
-        if (window.title.trimmed() == kMainTitle) return true;
-    return false;
+    return test::swayWindowTitled(kMainTitle).has_value();
 }
 
 // What a panel's tray offers on the bus: the watcher that items register with, with a host
