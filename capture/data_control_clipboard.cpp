@@ -222,6 +222,10 @@ public:
     void clearSelection();
 
     void* offer() const { return current_; }
+    // Whether the clipboard's offer is the one that followed our own last copy.
+    bool offerIsOurs() const { return current_ && current_ == ownOffer_; }
+    // Qt has just put a copy of ours on the clipboard: the next offer is its image.
+    void expectOwnCopy() { ++ownCopiesExpected_; }
     QList<QByteArray> mimes() const {
         const auto it = offers_.find(current_);
         return it != offers_.end() ? it->second : QList<QByteArray>{};
@@ -275,6 +279,8 @@ private:
     std::map<void*, QList<QByteArray>> offers_;  // offers announced and not yet destroyed
     void* current_ = nullptr;                    // the clipboard's offer, null when empty
     quint64 copies_ = 0;
+    int ownCopiesExpected_ = 0;
+    void* ownOffer_ = nullptr;
     bool reading_ = false;
 };
 
@@ -394,6 +400,10 @@ void DataControlClipboard::Session::selection(void* offer) {
     // The previous offer is worthless now; a read still taking its content keeps its pipe.
     if (current_ && current_ != offer) forgetOffer(current_);
     current_ = offer;
+    if (offer && ownCopiesExpected_ > 0) {
+        --ownCopiesExpected_;
+        ownOffer_ = offer;
+    }
     if (offer) ++copies_;
     qCDebug(lcClipboard) << "selection: copy" << copies_ << "owner" << (offer != nullptr);
     if (onChange) onChange();
@@ -410,6 +420,7 @@ void DataControlClipboard::Session::finished() {
 }
 
 void DataControlClipboard::Session::forgetOffer(void* offer) {
+    if (offer == ownOffer_) ownOffer_ = nullptr;  // a later offer may get the same address
     offers_.erase(offer);
     protocol_->destroyOffer(offer);
 }
@@ -477,6 +488,14 @@ DataControlClipboard::DataControlClipboard(std::unique_ptr<Session> session)
         // dispatch of Wayland events. When access has ended, that read tells why.
         QMetaObject::invokeMethod(this, &DataControlClipboard::changed, Qt::QueuedConnection);
     };
+    // Text copied from the pad: Qt says so at once, the compositor's offer of it comes later.
+    if (qGuiApp) {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+                [this](QClipboard::Mode mode) {
+                    if (mode == QClipboard::Clipboard && isOwnClipboard())
+                        session_->expectOwnCopy();
+                });
+    }
 }
 
 DataControlClipboard::~DataControlClipboard() = default;
@@ -511,7 +530,9 @@ ClipboardSnapshot DataControlClipboard::read(bool fetchText) {
     result.hasOwner = offer != nullptr;
     if (!offer) return result;
 
-    if (isOwnClipboard()) {
+    // Qt's word alone is not enough: another program's copy reaches us here before Qt hears
+    // that it lost the clipboard, and must not be taken for ours.
+    if (session_->offerIsOurs() && isOwnClipboard()) {
         // Our own copy (text copied from the pad): Qt holds it in this process, and asking the
         // compositor for it would have Qt write into a pipe we only drain later.
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -267,7 +267,7 @@ TEST_F(ExtMonitorTest, CopiesAreCollectedAndEmptyingClearsTheClipboard) {
         EXPECT_EQ(request.protocol, "ext_data_control_manager_v1");
 }
 
-TEST_F(ExtMonitorTest, OurOwnCopyIsTakenFromQtWithoutAskingTheCompositor) {
+TEST_F(ExtMonitorTest, OurOwnCopyIsTakenFromQtAndTheNextProgramsCopyFromTheCompositor) {
     startMonitoring();
     // Text copied from the pad: Qt owns the clipboard, and the compositor offers it to
     // data-control as it does for a program on XWayland. An owner that never answers stands in
@@ -278,8 +278,14 @@ TEST_F(ExtMonitorTest, OurOwnCopyIsTakenFromQtWithoutAskingTheCompositor) {
         Copy{{{kUtf8, "never served"}, {"UTF8_STRING", "never served"}}, Serving{1, 0ms, 0}});
     ASSERT_TRUE(waitFor([&] { return !collected.isEmpty() || !errors.empty(); }));
     EXPECT_EQ(collected, QStringList{QStringLiteral("from the pad")});
-    EXPECT_THAT(errors, IsEmpty());
     EXPECT_THAT(mimesAsked(compositor), IsEmpty());
+
+    // Another program's copy, before Qt has heard that it lost the clipboard.
+    compositor.select(textCopy("from another program"));
+    ASSERT_TRUE(waitFor([&] { return collected.size() == 2 || !errors.empty(); }));
+    EXPECT_EQ(collected.value(1), QStringLiteral("from another program"));
+    EXPECT_EQ(mimesAsked(compositor), QList<QByteArray>{kUtf8});
+    EXPECT_THAT(errors, IsEmpty());
     QGuiApplication::clipboard()->clear();
 }
 
