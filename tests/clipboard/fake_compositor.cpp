@@ -329,7 +329,7 @@ FakeCompositor::FakeCompositor(int managers) : state_(std::make_unique<State>())
     }
 
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    wl_event_loop_add_fd(
+    wake_ = wl_event_loop_add_fd(
         loop_, wakeFd_, WL_EVENT_READABLE,
         [](int fd, uint32_t, void* data) {
             auto* self = static_cast<FakeCompositor*>(data);
@@ -374,6 +374,8 @@ void FakeCompositor::shutDown() {
         thread_.join();
     }
     if (display_) {
+        if (wake_) wl_event_source_remove(wake_);
+        wake_ = nullptr;
         wl_display_destroy_clients(display_);
         wl_display_destroy(display_);
         display_ = nullptr;

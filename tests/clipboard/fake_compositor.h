@@ -14,6 +14,7 @@
 
 struct wl_display;
 struct wl_event_loop;
+struct wl_event_source;
 struct wl_global;
 
 namespace zazirev::test {
@@ -90,6 +91,7 @@ private:
     wl_display* display_ = nullptr;
     wl_event_loop* loop_ = nullptr;
     int wakeFd_ = -1;
+    wl_event_source* wake_ = nullptr;
     bool running_ = true;
     std::unique_ptr<State> state_;
     std::mutex postedMutex_;
