@@ -226,6 +226,8 @@ public:
     bool offerIsOurs() const { return current_ && current_ == ownOffer_; }
     // Qt has just put a copy of ours on the clipboard: the next offer is its image.
     void expectOwnCopy() { ++ownCopiesExpected_; }
+    // Qt no longer holds a copy of ours: no offer still to come is ours to take from Qt.
+    void forgetOwnCopies() { ownCopiesExpected_ = 0; }
     QList<QByteArray> mimes() const {
         const auto it = offers_.find(current_);
         return it != offers_.end() ? it->second : QList<QByteArray>{};
@@ -492,8 +494,12 @@ DataControlClipboard::DataControlClipboard(std::unique_ptr<Session> session)
     if (qGuiApp) {
         connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
                 [this](QClipboard::Mode mode) {
-                    if (mode == QClipboard::Clipboard && isOwnClipboard())
+                    if (mode != QClipboard::Clipboard) return;
+                    if (isOwnClipboard()) {
                         session_->expectOwnCopy();
+                    } else {
+                        session_->forgetOwnCopies();
+                    }
                 });
     }
 }

@@ -269,6 +269,9 @@ TEST_F(ExtMonitorTest, CopiesAreCollectedAndEmptyingClearsTheClipboard) {
 
 TEST_F(ExtMonitorTest, OurOwnCopyIsTakenFromQtAndTheNextProgramsCopyFromTheCompositor) {
     startMonitoring();
+    // A copy of ours the compositor never offered (it may refuse one) leaves nothing behind.
+    QGuiApplication::clipboard()->setText(QStringLiteral("never offered"));
+    QGuiApplication::clipboard()->clear();
     // Text copied from the pad: Qt owns the clipboard, and the compositor offers it to
     // data-control as it does for a program on XWayland. An owner that never answers stands in
     // for the deadlock that asking ourselves would be.
