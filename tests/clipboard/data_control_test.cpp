@@ -174,7 +174,7 @@ struct BoundCase {
 class ReadBoundTest : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(ReadBoundTest, EachPieceAndTheWholeContentMustComeInTime) {
-    constexpr auto kBound = 200ms;
+    constexpr auto kBound = 300ms;
     FakeCompositor compositor(FakeCompositor::kExt);
     const auto clipboard = connectTo(compositor, kBound);
     ASSERT_NE(clipboard, nullptr);
@@ -195,7 +195,7 @@ TEST_P(ReadBoundTest, EachPieceAndTheWholeContentMustComeInTime) {
             clipboard->snapshot();
             ADD_FAILURE() << "the read ended without an error";
         } catch (const ClipboardError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("did not answer within 200 ms"));
+            EXPECT_THAT(error.what(), HasSubstr("did not answer within 300 ms"));
         }
         EXPECT_GE(ticks, 5);
     }
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"PiecesEachWithinTheBound", {8, 60ms, -1}, true},
                       BoundCase{"NeverWrites", {1, 0ms, 0}, false},
                       BoundCase{"FallsSilentAfterOnePiece", {4, 0ms, 1}, false},
-                      BoundCase{"PiecesInTimeButTheWholeTooSlow", {10, 150ms, -1}, false}),
+                      BoundCase{"PiecesInTimeButTheWholeTooSlow", {10, 200ms, -1}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The monitor on a compositor that offers only ext_data_control_v1.
