@@ -11,8 +11,9 @@
 
 #include "capture/data_control_clipboard.h"
 #include "capture/qt_clipboard.h"
-#include "tests/support/headless_sway.h"
 #include "monitor_test_support.h"
+#include "tests/support/headless_sway.h"
+#include "tests/support/headless_weston.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.left(200).toStdString() << (text.size() > 200 ? "…" : "") << '"';
@@ -214,15 +215,14 @@ TEST(WaylandBackendChoiceTest, DataControlIsChosenWhereTheCompositorOffersIt) {
 }
 
 TEST(WaylandBackendChoiceTest, WithoutDataControlQClipboardIsChosenWithANotice) {
-    // A Wayland session whose compositor cannot be reached for data-control.
-    qputenv("WAYLAND_DISPLAY", "zazirev-no-such-display");
+    // weston offers no data-control protocol, as GNOME's compositor does not.
+    HeadlessWeston weston;
+    ASSERT_TRUE(weston.ready()) << weston.log().toStdString();
+    ASSERT_EQ(DataControlClipboard::Connect(), nullptr);
     const std::unique_ptr<SystemClipboard> clipboard = CreateSystemClipboard();
-    qunsetenv("WAYLAND_DISPLAY");
     EXPECT_NE(dynamic_cast<QtClipboard*>(clipboard.get()), nullptr);
-    qputenv("WAYLAND_DISPLAY", "zazirev-no-such-display");
     EXPECT_THAT(ClipboardNotice(*clipboard).toStdString(),
                 ::testing::HasSubstr("only while the Zazirev window is active"));
-    qunsetenv("WAYLAND_DISPLAY");
 }
 
 struct MimeCase {
