@@ -26,21 +26,6 @@ using ::testing::IsEmpty;
 
 constexpr int kWaitMs = 20000;
 
-// Copies data as another program does. wl-copy leaves a child behind that serves the copy until
-// another program replaces it.
-void wlCopy(const QByteArray& data) {
-    QProcess copy;
-    copy.setStandardOutputFile(QProcess::nullDevice());
-    copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"),
-               {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")});
-    ASSERT_TRUE(copy.waitForStarted());
-    copy.write(data);
-    copy.closeWriteChannel();
-    ASSERT_TRUE(copy.waitForFinished(kWaitMs));
-    ASSERT_EQ(copy.exitCode(), 0);
-}
-
 class WaylandMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,7 +95,7 @@ class WaylandCopiedTextTest : public WaylandMonitorTest,
 
 TEST_P(WaylandCopiedTextTest, CopyWhileMonitoringIsCollectedWithItsExactCodeUnits) {
     startMonitoring();
-    wlCopy(GetParam().text.toUtf8());
+    ASSERT_TRUE(wlCopy(GetParam().text.toUtf8()));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !collected.isEmpty() || !errors.isEmpty(); }, kWaitMs));
     ASSERT_THAT(errors, IsEmpty());
@@ -167,7 +152,7 @@ TEST_F(WaylandMonitorTest, WhileNotMonitoringNothingIsReadAndTheCopyBeeps) {
 }
 
 TEST_F(WaylandMonitorTest, EmptyingClearsTheSelectionForEveryProgram) {
-    wlCopy("to be cleared");
+    ASSERT_TRUE(wlCopy("to be cleared"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard->snapshot().hasText; }, kWaitMs));
     clipboard->empty();
     EXPECT_FALSE(clipboard->snapshot().hasOwner);

@@ -109,4 +109,20 @@ private:
     QByteArray previousRuntime_;
 };
 
+// Copies data as another program of the session does (wl-copy, on WAYLAND_DISPLAY); true when
+// the copy was made. wl-copy leaves a child behind that serves the copy until another program
+// replaces it, so it must not hold our pipes.
+inline bool wlCopy(const QByteArray& data,
+                   const QString& mime = QStringLiteral("text/plain;charset=utf-8")) {
+    QProcess copy;
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.start(QStringLiteral("wl-copy"), {QStringLiteral("--type"), mime});
+    if (!copy.waitForStarted()) return false;
+    copy.write(data);
+    copy.closeWriteChannel();
+    return copy.waitForFinished(20000) && copy.exitStatus() == QProcess::NormalExit &&
+           copy.exitCode() == 0;
+}
+
 }  // namespace zazirev::test
