@@ -102,7 +102,29 @@ protected:
         ASSERT_EQ(owner.readLine().trimmed(), "owned");
     }
 
+    static QStringList numberedCopies(int count) {
+        QStringList texts;
+        const int width = QString::number(count).size();
+        for (int i = 1; i <= count; ++i)
+            texts << QStringLiteral("copy %1").arg(i, width, 10, QLatin1Char('0'));
+        return texts;
+    }
+
+    // Copies `count` numbered texts `gapMs` apart, in that order, from windows of one owner
+    // program, while Qt events are handled.
+    QStringList orderedBurstOfCopies(int count, int gapMs) {
+        owner.setStandardErrorFile(QProcess::nullDevice());
+        owner.start(QStringLiteral(ZAZIREV_BURST_OWNER),
+                    {QString::number(count), QString::number(gapMs), QStringLiteral("copy")});
+        EXPECT_TRUE(owner.waitForStarted());
+        EXPECT_TRUE(runEventLoopUntil(
+            [&] { return owner.canReadLine() || owner.state() == QProcess::NotRunning; }, 120000));
+        EXPECT_EQ(owner.readLine().trimmed(), "done");
+        return numberedCopies(count);
+    }
+
     // Copies `count` numbered texts with xclip, `gap` seconds apart, while Qt events are handled.
+    // xclip's background children may take the clipboard out of the order they were started.
     static QStringList burstOfCopies(int count, const char* gap) {
         QProcess shell;
         silence(shell);
@@ -115,11 +137,7 @@ protected:
         EXPECT_TRUE(shell.waitForStarted());
         EXPECT_TRUE(
             runEventLoopUntil([&] { return shell.state() == QProcess::NotRunning; }, 120000));
-        QStringList texts;
-        const int width = QString::number(count).size();
-        for (int i = 1; i <= count; ++i)
-            texts << QStringLiteral("copy %1").arg(i, width, 10, QLatin1Char('0'));
-        return texts;
+        return numberedCopies(count);
     }
 
     MonitorWindowControls window;
@@ -358,8 +376,8 @@ TEST_F(X11MonitorTest, CopiesReplacedBeforeTheyWereReadAreMissedAndTheLastCollec
 
 struct BurstCase {
     const char* name;
-    const char* gap;  // shell command run between two copies
-    bool ordered;     // whether xclip's children take the clipboard in the order started
+    int gapMs;
+    bool ordered;  // one owner program copying in order; else xclip, whose order is not promised
 };
 
 class BurstTest : public X11MonitorTest, public ::testing::WithParamInterface<BurstCase> {};
@@ -369,7 +387,9 @@ class BurstTest : public X11MonitorTest, public ::testing::WithParamInterface<Bu
 // is collected twice, and every copy is either collected or counted as missed.
 TEST_P(BurstTest, EveryCopyIsCollectedOnceOrCountedAsMissed) {
     startMonitoring();
-    const QStringList copied = burstOfCopies(200, GetParam().gap);
+    const QStringList copied = GetParam().ordered
+                                   ? orderedBurstOfCopies(200, GetParam().gapMs)
+                                   : burstOfCopies(200, GetParam().gapMs ? "sleep 0.005" : "true");
     ASSERT_TRUE(runEventLoopUntil(
         [&] { return collected.size() + monitor->missedCount() >= copied.size(); }, kWaitMs))
         << "collected " << collected.size() << ", missed " << monitor->missedCount();
@@ -389,8 +409,9 @@ TEST_P(BurstTest, EveryCopyIsCollectedOnceOrCountedAsMissed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, BurstTest,
-                         ::testing::Values(BurstCase{"FiveMilliseconds", "sleep 0.005", true},
-                                           BurstCase{"NoGap", "true", false}),
+                         ::testing::Values(BurstCase{"FiveMilliseconds", 5, true},
+                                           BurstCase{"NoGap", 0, true},
+                                           BurstCase{"XclipNoGap", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11MonitorTest, OwnerThatDoesNotAnswerIsWaitedForWithTheEventLoopRunning) {
