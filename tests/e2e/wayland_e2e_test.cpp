@@ -71,8 +71,10 @@ protected:
     // The program's log up to its end.
     QString stopAndReadLog() {
         session.terminate();
-        EXPECT_TRUE(session.waitForExit(20s)) << "no orderly exit";
-        return session.errorOutput();
+        const bool orderly = session.waitForExit(20s);
+        const QString log = session.errorOutput();
+        EXPECT_TRUE(orderly) << "no orderly exit; log:\n" << log.toStdString();
+        return log;
     }
 
     ZazirevSession session;
