@@ -10,8 +10,8 @@
 #include <QStatusBar>
 #include <exception>
 
-#include "app/app_log.h"
 #include "app/app_icon.h"
+#include "app/app_log.h"
 #include "app/hint_look.h"
 #include "app/hint_mode.h"
 #include "app/hint_tracker.h"
@@ -25,6 +25,7 @@
 #include "desktop/messages.h"
 #include "desktop/shell_link.h"
 #include "desktop/unexpected_error.h"
+#include "desktop/window_system.h"
 #include "storage/category_manager.h"
 #include "storage/settings_io.h"
 #include "widgets/about_box.h"
@@ -73,6 +74,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate() {
     setWindowIcon(ApplicationIcon());
+    LogWindowSystemLimits();
     // The page control and the pad group fill their parents through their layouts.
     // CanShowHint handles the application's hint event.
     hints_ = std::make_unique<HintTracker>(kHintProperty);
@@ -253,6 +255,7 @@ SettingsControls TMainForm::settingsControls() {
     controls.button = [this](const QString& name) { return findChild<QAbstractButton*>(name); };
     controls.setPanelWidth = [this](int width) { ui.setLeftPanelWidth(width); };
     controls.panelWidth = [this] { return ui.leftPanelWidth(); };
+    controls.windowPositionKnown = WindowPositionsKnown();
     return controls;
 }
 

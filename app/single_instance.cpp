@@ -60,11 +60,19 @@ QString SingleInstance::RuntimeFolder() {
 }
 
 QString SingleInstance::CurrentDisplay() {
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb")) return qEnvironmentVariable("DISPLAY");
-    if (platform.startsWith(QLatin1String("wayland")))
-        return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-    return platform;
+    return SessionDisplay(QGuiApplication::platformName(), qEnvironmentVariable("WAYLAND_DISPLAY"),
+                          qEnvironmentVariable("DISPLAY"));
+}
+
+QString SingleInstance::SessionDisplay(const QString& platform, const QString& waylandDisplay,
+                                       const QString& x11Display) {
+    const bool wayland = platform.startsWith(QLatin1String("wayland"));
+    if (!wayland && platform != QLatin1String("xcb")) return platform;
+    // In a Wayland session the compositor's socket names the session, also for a start that
+    // runs on Xwayland: a native start and an Xwayland start would otherwise both collect into
+    // the same files.
+    if (!waylandDisplay.isEmpty()) return waylandDisplay;
+    return wayland ? QStringLiteral("wayland-0") : x11Display;
 }
 
 SingleInstance::Claim SingleInstance::claim() {

@@ -45,6 +45,9 @@ public:
     static QString RuntimeFolder();
     // The display the application object is connected to, as the desktop names it.
     static QString CurrentDisplay();
+    // The session a start belongs to, from Qt's platform and the two display variables.
+    static QString SessionDisplay(const QString& platform, const QString& waylandDisplay,
+                                  const QString& x11Display);
 
 Q_SIGNALS:
     // A later start asked for the window.

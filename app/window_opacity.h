@@ -11,7 +11,8 @@ namespace zazirev {
 std::optional<int> BlendLevel(int opacity);
 
 // Applies an opacity setting to a top-level window. On X11 this is the window's
-// _NET_WM_WINDOW_OPACITY property, removed when blending is off.
+// _NET_WM_WINDOW_OPACITY property, removed when blending is off; on Wayland nothing (no protocol
+// lets a client set it).
 void ApplyWindowOpacity(QWidget* window, int opacity);
 
 }  // namespace zazirev

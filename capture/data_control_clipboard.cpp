@@ -213,7 +213,8 @@ public:
     // False when there is no display or no data-control manager and seat.
     bool open();
     QByteArray protocolName() const { return protocolName_; }
-    std::function<void()> onSelection;
+    // Called after each selection event, and once when clipboard access ends.
+    std::function<void()> onChange;
 
     void throwIfBroken() const;
     // Brings the state up to date: a round trip and every event it let in.
@@ -221,6 +222,12 @@ public:
     void clearSelection();
 
     void* offer() const { return current_; }
+    // Whether the clipboard's offer is the one that followed our own last copy.
+    bool offerIsOurs() const { return current_ && current_ == ownOffer_; }
+    // Qt has just put a copy of ours on the clipboard: the next offer is its image.
+    void expectOwnCopy() { ++ownCopiesExpected_; }
+    // Qt no longer holds a copy of ours: no offer still to come is ours to take from Qt.
+    void forgetOwnCopies() { ownCopiesExpected_ = 0; }
     QList<QByteArray> mimes() const {
         const auto it = offers_.find(current_);
         return it != offers_.end() ? it->second : QList<QByteArray>{};
@@ -250,27 +257,32 @@ private:
     void offerMime(void* offer, const char* mime) override;
     void dispatchIncoming();
     void forgetOffer(void* offer);
+    // Clipboard access has ended: the device goes, and the monitor hears of it once.
+    void endAccess();
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                        uint32_t version);
-    static void globalRemove(void*, wl_registry*, uint32_t) {}
+    static void globalRemove(void* data, wl_registry* registry, uint32_t name);
 
     std::chrono::milliseconds readTimeout_;
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_seat* seat_ = nullptr;
-    void* extManager_ = nullptr;
-    void* wlrManager_ = nullptr;
+    uint32_t seatName_ = 0, extName_ = 0, wlrName_ = 0;  // the globals found, 0 for none
     const DataControlProtocol* protocol_ = nullptr;
     QByteArray protocolName_;
     void* manager_ = nullptr;
+    uint32_t managerName_ = 0;
     void* device_ = nullptr;
     bool finished_ = false;
+    bool lost_ = false;  // the end of access was told
     std::unique_ptr<QSocketNotifier> notifier_;
 
     std::map<void*, QList<QByteArray>> offers_;  // offers announced and not yet destroyed
     void* current_ = nullptr;                    // the clipboard's offer, null when empty
     quint64 copies_ = 0;
+    int ownCopiesExpected_ = 0;
+    void* ownOffer_ = nullptr;
     bool reading_ = false;
 };
 
@@ -279,26 +291,32 @@ DataControlClipboard::Session::~Session() {
     if (!display_) return;
     for (auto& [offer, mimes] : offers_) protocol_->destroyOffer(offer);
     if (device_) protocol_->destroyDevice(device_);
-    if (extManager_) kExtProtocol.destroyManager(extManager_);
-    if (wlrManager_) kWlrProtocol.destroyManager(wlrManager_);
+    if (manager_) protocol_->destroyManager(manager_);
     if (seat_) wl_seat_destroy(seat_);
     if (registry_) wl_registry_destroy(registry_);
     wl_display_flush(display_);
     wl_display_disconnect(display_);
 }
 
-void DataControlClipboard::Session::global(void* data, wl_registry* registry, uint32_t name,
+void DataControlClipboard::Session::global(void* data, wl_registry*, uint32_t name,
                                            const char* interface, uint32_t) {
+    // Only noted here: just the manager in use is bound, once both may have been announced.
     auto* self = static_cast<Session*>(data);
-    if (std::strcmp(interface, ext_data_control_manager_v1_interface.name) == 0 &&
-        !self->extManager_) {
-        self->extManager_ = wl_registry_bind(registry, name, kExtProtocol.manager, 1);
-    } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0 &&
-               !self->wlrManager_) {
-        self->wlrManager_ = wl_registry_bind(registry, name, kWlrProtocol.manager, 1);
-    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !self->seat_) {
-        self->seat_ =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    if (std::strcmp(interface, ext_data_control_manager_v1_interface.name) == 0) {
+        if (!self->extName_) self->extName_ = name;
+    } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
+        if (!self->wlrName_) self->wlrName_ = name;
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
+        if (!self->seatName_) self->seatName_ = name;
+    }
+}
+
+void DataControlClipboard::Session::globalRemove(void* data, wl_registry*, uint32_t name) {
+    // Without its seat or manager the device hears of no copy again.
+    auto* self = static_cast<Session*>(data);
+    if (self->device_ && (name == self->seatName_ || name == self->managerName_)) {
+        qCWarning(lcClipboard) << "the compositor has removed the seat or the data-control manager";
+        self->finished();
     }
 }
 
@@ -308,12 +326,13 @@ bool DataControlClipboard::Session::open() {
     static const wl_registry_listener registryListener{global, globalRemove};
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &registryListener, this);
-    if (wl_display_roundtrip(display_) < 0 || !seat_ || (!extManager_ && !wlrManager_))
-        return false;
+    if (wl_display_roundtrip(display_) < 0 || !seatName_ || (!extName_ && !wlrName_)) return false;
     // The newer protocol when the compositor has both.
-    protocol_ = extManager_ ? &kExtProtocol : &kWlrProtocol;
-    protocolName_ = extManager_ ? "ext_data_control_v1" : "zwlr_data_control_unstable_v1";
-    manager_ = extManager_ ? extManager_ : wlrManager_;
+    protocol_ = extName_ ? &kExtProtocol : &kWlrProtocol;
+    protocolName_ = extName_ ? "ext_data_control_v1" : "zwlr_data_control_unstable_v1";
+    managerName_ = extName_ ? extName_ : wlrName_;
+    manager_ = wl_registry_bind(registry_, managerName_, protocol_->manager, 1);
+    seat_ = static_cast<wl_seat*>(wl_registry_bind(registry_, seatName_, &wl_seat_interface, 1));
     device_ = protocol_->getDevice(manager_, seat_);
     protocol_->listenDevice(device_, static_cast<DataControlEvents*>(this));
     // The first selection event tells what is on the clipboard already: one copy.
@@ -333,19 +352,29 @@ void DataControlClipboard::Session::throwIfBroken() const {
 }
 
 void DataControlClipboard::Session::dispatchIncoming() {
+    if (!wl_display_get_error(display_)) {
+        while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
+        wl_display_flush(display_);
+        pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
+        if (::poll(&fd, 1, 0) > 0) {
+            wl_display_read_events(display_);
+        } else {
+            wl_display_cancel_read(display_);
+        }
+        wl_display_dispatch_pending(display_);
+    }
     if (wl_display_get_error(display_)) {
+        qCWarning(lcClipboard) << "the connection to the Wayland compositor has failed:"
+                               << std::strerror(wl_display_get_error(display_));
         notifier_->setEnabled(false);  // a broken connection stays readable
-        return;
+        endAccess();
     }
-    while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
-    wl_display_flush(display_);
-    pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
-    if (::poll(&fd, 1, 0) > 0) {
-        wl_display_read_events(display_);
-    } else {
-        wl_display_cancel_read(display_);
-    }
-    wl_display_dispatch_pending(display_);
+}
+
+void DataControlClipboard::Session::endAccess() {
+    if (lost_) return;
+    lost_ = true;
+    if (onChange) onChange();
 }
 
 void DataControlClipboard::Session::sync() {
@@ -355,6 +384,7 @@ void DataControlClipboard::Session::sync() {
 }
 
 void DataControlClipboard::Session::clearSelection() {
+    throwIfBroken();
     protocol_->clearSelection(device_);
     sync();
 }
@@ -372,28 +402,48 @@ void DataControlClipboard::Session::selection(void* offer) {
     // The previous offer is worthless now; a read still taking its content keeps its pipe.
     if (current_ && current_ != offer) forgetOffer(current_);
     current_ = offer;
+    if (offer && ownCopiesExpected_ > 0) {
+        --ownCopiesExpected_;
+        ownOffer_ = offer;
+    }
     if (offer) ++copies_;
     qCDebug(lcClipboard) << "selection: copy" << copies_ << "owner" << (offer != nullptr);
-    if (onSelection) onSelection();
+    if (onChange) onChange();
 }
 
 void DataControlClipboard::Session::finished() {
     finished_ = true;
     qCWarning(lcClipboard) << "the compositor has ended clipboard access";
+    if (device_) {
+        protocol_->destroyDevice(device_);
+        device_ = nullptr;
+    }
+    endAccess();
 }
 
 void DataControlClipboard::Session::forgetOffer(void* offer) {
+    if (offer == ownOffer_) ownOffer_ = nullptr;  // a later offer may get the same address
     offers_.erase(offer);
     protocol_->destroyOffer(offer);
 }
 
 QByteArray DataControlClipboard::Session::receive(void* offer, const QByteArray& mime,
                                                   const QDeadlineTimer& whole) {
+    // Only our end is non-blocking. The owner shares the write end's file status, and many
+    // owners (Qt's own data source among them) write once and close, so a non-blocking write end
+    // would cut their content at the pipe's buffer size.
+    const auto pipeError = [] {
+        return ClipboardError(QStringLiteral("cannot make a pipe: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    };
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw ClipboardError(QStringLiteral("cannot make a pipe: %1")
-                                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw pipeError();
     FdCloser readEnd(fds[0]);
+    if (::fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0) {
+        const ClipboardError error = pipeError();
+        ::close(fds[1]);
+        throw error;
+    }
     protocol_->receive(offer, mime.constData(), fds[1]);
     wl_display_flush(display_);
     ::close(fds[1]);  // the owner holds the write end now; its close ends the content
@@ -435,11 +485,23 @@ QByteArray DataControlClipboard::Session::receive(void* offer, const QByteArray&
 
 DataControlClipboard::DataControlClipboard(std::unique_ptr<Session> session)
     : session_(std::move(session)) {
-    session_->onSelection = [this] {
+    session_->onChange = [this] {
         // Queued: the monitor reads the clipboard in answer, which must not happen inside the
-        // dispatch of Wayland events.
+        // dispatch of Wayland events. When access has ended, that read tells why.
         QMetaObject::invokeMethod(this, &DataControlClipboard::changed, Qt::QueuedConnection);
     };
+    // Text copied from the pad: Qt says so at once, the compositor's offer of it comes later.
+    if (qGuiApp) {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+                [this](QClipboard::Mode mode) {
+                    if (mode != QClipboard::Clipboard) return;
+                    if (isOwnClipboard()) {
+                        session_->expectOwnCopy();
+                    } else {
+                        session_->forgetOwnCopies();
+                    }
+                });
+    }
 }
 
 DataControlClipboard::~DataControlClipboard() = default;
@@ -474,7 +536,9 @@ ClipboardSnapshot DataControlClipboard::read(bool fetchText) {
     result.hasOwner = offer != nullptr;
     if (!offer) return result;
 
-    if (isOwnClipboard()) {
+    // Qt's word alone is not enough: another program's copy reaches us here before Qt hears
+    // that it lost the clipboard, and must not be taken for ours.
+    if (session_->offerIsOurs() && isOwnClipboard()) {
         // Our own copy (text copied from the pad): Qt holds it in this process, and asking the
         // compositor for it would have Qt write into a pipe we only drain later.
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();

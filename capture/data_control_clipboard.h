@@ -25,10 +25,14 @@ std::optional<TextMime> PickTextMime(const QList<QByteArray>& offered);
 // a plain Wayland client, it hears of every copy whether or not our window has the focus.
 //
 // Every selection event with an offer is one copy, counted in copyCount(); changed() is emitted,
-// queued, after each selection event. Content comes through a pipe read on the event loop: each
-// piece must come within readTimeout and the whole content within five times as long, or the
-// read fails with a ClipboardError. An offer carrying x-kde-passwordManagerHint = "secret" has
-// no text: the mark is read before anything else, and the text is never asked for.
+// queued, after each selection event, and once when clipboard access ends (the compositor ends
+// it, removes the seat, or goes away), after which every read fails with a ClipboardError that
+// says so. Content comes through a pipe read on the event loop: each piece must come within
+// readTimeout and the whole content within five times as long, or the read fails with a
+// ClipboardError. An offer carrying x-kde-passwordManagerHint = "secret" has no text: the mark is
+// read before anything else, and the text is never asked for. The offer that follows a copy of
+// ours through QClipboard (text copied from the pad) is read from Qt, never asked of the
+// compositor, while Qt still holds it.
 class DataControlClipboard final : public QObject, public SystemClipboard {
     Q_OBJECT
 public:

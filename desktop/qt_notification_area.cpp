@@ -4,6 +4,8 @@
 #include <xcb/xfixes.h>
 
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QWidget>
@@ -59,6 +61,7 @@ unsigned sharedAreaUsers = 0;
 
 QtNotificationArea::QtNotificationArea() {
     watchTrayHost();
+    if (!trayAtom_) watchStatusNotifierHost();
 }
 
 QtNotificationArea::~QtNotificationArea() {
@@ -80,6 +83,30 @@ void QtNotificationArea::watchTrayHost() {
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
     xcb_flush(connection);
     QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void QtNotificationArea::watchStatusNotifierHost() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    auto* watcher = new QDBusServiceWatcher(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), bus,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+        this);
+    // Queued, as for the XEmbed host: after Qt's own tray icons have heard of it.
+    connect(
+        watcher, &QDBusServiceWatcher::serviceRegistered, this,
+        [this] {
+            qCInfo(lcDesktop) << "StatusNotifierItem host appeared";
+            Q_EMIT areaCreated();
+        },
+        Qt::QueuedConnection);
+    connect(
+        watcher, &QDBusServiceWatcher::serviceUnregistered, this,
+        [this] {
+            qCInfo(lcDesktop) << "StatusNotifierItem host went away";
+            Q_EMIT areaLost();
+        },
+        Qt::QueuedConnection);
 }
 
 bool QtNotificationArea::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -18,7 +18,8 @@ namespace zazirev {
 // reported, so enter, exit and move notifications never arrive from here.
 //
 // On X11 it watches the owner of the XEmbed tray selection and reports a tray host that starts
-// (areaCreated) or goes away (areaLost).
+// (areaCreated) or goes away (areaLost); elsewhere (Wayland) it watches the StatusNotifierItem
+// watcher on the session bus the same way.
 class QtNotificationArea final : public NotificationArea, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ private:
     void activated(IconId id, QSystemTrayIcon::ActivationReason reason);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
     void watchTrayHost();
+    void watchStatusNotifierHost();
 
     QHash<IconId, Icon> icons_;
     quint32 trayAtom_ = 0;            // _NET_SYSTEM_TRAY_S<screen>, 0 when not on X11

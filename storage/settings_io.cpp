@@ -140,7 +140,11 @@ void SettingsSession::LoadSettings(const SettingsControls& controls) {
     if (ReadBoolSetting(ini, s::Maximized)) {
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     }
-    if (!window->isMaximized() && SettingExists(ini, s::Left)) {
+    // Without known positions a stored size is restored on its own; the position saved by a
+    // session that knew it stays in the file for the next such session.
+    const bool placementStored =
+        controls.windowPositionKnown ? SettingExists(ini, s::Left) : SettingExists(ini, s::Width);
+    if (!window->isMaximized() && placementStored) {
         // Kept reachable: the file may hold an absurd size or a monitor that is gone.
         QList<QRect> screens;
         if (QScreen* primary = QGuiApplication::primaryScreen())
@@ -151,7 +155,7 @@ void SettingsSession::LoadSettings(const SettingsControls& controls) {
             PlaceOnScreens(QRect(ReadSetting(ini, s::Left), ReadSetting(ini, s::Top),
                                  ReadSetting(ini, s::Width), ReadSetting(ini, s::Height)),
                            screens, window->minimumSize());
-        window->move(placed.topLeft());
+        if (controls.windowPositionKnown) window->move(placed.topLeft());
         window->resize(placed.size());
     }
 
@@ -185,8 +189,10 @@ void SettingsSession::SaveSettings(const SettingsControls& controls) const {
     const QWidget* window = controls.window;
     const bool maximized = window->isMaximized();
     if (!maximized) {
-        WriteSetting(ini, s::Left, window->x());
-        WriteSetting(ini, s::Top, window->y());
+        if (controls.windowPositionKnown) {
+            WriteSetting(ini, s::Left, window->x());
+            WriteSetting(ini, s::Top, window->y());
+        }
         WriteSetting(ini, s::Width, window->width());
         WriteSetting(ini, s::Height, window->height());
     }

@@ -32,6 +32,9 @@ struct SettingsControls {
     std::function<void(int width)> setPanelWidth;
     // pnlLeft's width as the splitter keeps it; when empty, pnlLeft->width().
     std::function<int()> panelWidth;
+    // False where the window system keeps window positions to itself (Wayland): the stored
+    // position is then neither applied nor overwritten, and only the size is restored and saved.
+    bool windowPositionKnown = true;
 };
 
 // Where the settings live: the settings file and the folder of the separator file (with or

@@ -146,4 +146,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   "org.zazirev.Zazirev-.._.._etc_x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SessionCase {
+    const char* name;
+    const char* platform;
+    const char* waylandDisplay;
+    const char* x11Display;
+    const char* expected;
+};
+
+void PrintTo(const SessionCase& session, std::ostream* out) {
+    *out << session.name;
+}
+
+class SingleInstanceSessions : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(SingleInstanceSessions, AreNamedByTheirDisplay) {
+    const SessionCase& session = GetParam();
+    EXPECT_EQ(SingleInstance::SessionDisplay(QLatin1String(session.platform),
+                                             QLatin1String(session.waylandDisplay),
+                                             QLatin1String(session.x11Display)),
+              QLatin1String(session.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, SingleInstanceSessions,
+    ::testing::Values(SessionCase{"X11", "xcb", "", ":0", ":0"},
+                      SessionCase{"NativeWayland", "wayland", "wayland-1", ":0", "wayland-1"},
+                      // The same session as the native start above, not a second one.
+                      SessionCase{"Xwayland", "xcb", "wayland-1", ":0", "wayland-1"},
+                      SessionCase{"WaylandWithoutItsVariable", "wayland-egl", "", "", "wayland-0"},
+                      SessionCase{"Offscreen", "offscreen", "wayland-1", ":0", "offscreen"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -362,15 +362,20 @@ TEST_F(X11MonitorTest, TextCopiedInThisProgramIsCollectedAndCanBeCleared) {
 TEST_F(X11MonitorTest, CopiesReplacedBeforeTheyWereReadAreMissedAndTheLastCollected) {
     startMonitoring();
     const quint64 before = clipboard->copyCount();
-    // Three copies while the event loop does not run, so none of them can be read in between.
-    for (const char* text : {"one", "two", "three"}) xclipCopy(text);
+    // Three copies, in a known order, while the event loop does not run, so none of them can be
+    // read in between.
+    owner.setStandardErrorFile(QProcess::nullDevice());
+    owner.start(QStringLiteral(ZAZIREV_BURST_OWNER),
+                {QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("copy")});
+    ASSERT_TRUE(owner.waitForReadyRead(kWaitMs));
+    ASSERT_EQ(owner.readLine().trimmed(), "done");
     const QDeadlineTimer deadline(kWaitMs);
     while (clipboard->copyCount() < before + 3 && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(clipboard->copyCount(), before + 3);
 
     waitUntilHandled(before + 2);
-    EXPECT_THAT(collected, ElementsAre(QStringLiteral("three")));
+    EXPECT_THAT(collected, ElementsAre(QStringLiteral("copy 3")));
     EXPECT_EQ(monitor->missedCount(), 2);
 }
 

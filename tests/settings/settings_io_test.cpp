@@ -327,6 +327,49 @@ INSTANTIATE_TEST_SUITE_P(
                  [](DesignWindow& w) { w.button("chkDuplicateBip")->setChecked(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the window system keeps positions to itself, a stored position is neither applied nor
+// overwritten with the meaningless one the window reports; the size is restored and saved.
+struct UnknownPositionCase {
+    const char* name;
+    QByteArray ini;
+    QSize loadedSize;
+    QByteArray savedWindowState;  // the [WindowState] section after the window became 400 x 250
+};
+
+std::ostream& operator<<(std::ostream& os, const UnknownPositionCase& c) {
+    return os << c.name;
+}
+
+class UnknownPosition : public Settings, public testing::WithParamInterface<UnknownPositionCase> {};
+
+TEST_P(UnknownPosition, KeepsTheStoredPositionAndRestoresTheSize) {
+    if (!GetParam().ini.isEmpty()) writeIni(GetParam().ini);
+    SettingsControls controls = w.controls();
+    controls.windowPositionKnown = false;
+    SettingsSession s = session();
+    s.LoadSettings(controls);
+    EXPECT_EQ(w.window.pos(), kDesignPos);
+    EXPECT_EQ(w.window.size(), GetParam().loadedSize);
+
+    w.window.setGeometry(QRect(QPoint(0, 0), QSize(400, 250)));
+    s.SaveSettings(controls);
+    const QByteArray saved = ini();
+    EXPECT_TRUE(saved.startsWith(GetParam().savedWindowState)) << saved.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnknownPosition,
+    testing::Values(UnknownPositionCase{"StoredPositionSurvives",
+                                        "[WindowState]\nLeft=10\nTop=20\nWidth=300\nHeight=200\n",
+                                        QSize(300, 200),
+                                        "[WindowState]\nLeft=10\nTop=20\nWidth=400\nHeight=250\n"},
+                    UnknownPositionCase{"SizeAloneIsRestored",
+                                        "[WindowState]\nWidth=300\nHeight=200\n", QSize(300, 200),
+                                        "[WindowState]\nWidth=400\nHeight=250\nLast_used_tab=1\n"},
+                    UnknownPositionCase{"FirstSaveWritesNoPosition", "", kDesignSize,
+                                        "[WindowState]\nWidth=400\nHeight=250\nLast_used_tab=1\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Settings, LoadingRunsTheToggledHandlersOfChangedControlsButNotAutoMonitors) {
     writeIni("[Settings]\nchkAutoMonitor=1\nchkTrayIcon=1\nchkNoDuplicate=1\nchkWeakDupe=0\n");
     session().LoadSettings(w.controls());
