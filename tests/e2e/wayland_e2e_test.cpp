@@ -57,10 +57,11 @@ protected:
     // Starts the program in the compositor's session on the given Qt platform. A settings file
     // is there already: no welcome box, and monitoring starts by itself.
     void start(const HeadlessCompositor& compositor, const QString& platform,
-               const QString& xDisplay = QString()) {
+               const QString& xDisplay = QString(), const QByteArray& settingsText = {}) {
         ASSERT_TRUE(QDir().mkpath(session.settingsFolder()));
         QFile settings(session.settingsFolder() + "Zazirev.ini");
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(settingsText);
         settings.close();
         session.setEnvironment("WAYLAND_DISPLAY", compositor.socketPath());
         session.setEnvironment("QT_QPA_PLATFORM", platform);
@@ -137,6 +138,19 @@ TEST_F(WaylandEndToEnd, WithoutDataControlTheQtClipboardIsUsedAndTheNoticeLogged
     EXPECT_EQ(log.count("copies are collected only while the Zazirev window is active"), 1)
         << log.toStdString();
     EXPECT_EQ(readBytes(categoryFile()), kBom + kHeader);
+}
+
+// A screen smaller than the window was designed for: maximised there, the window takes the size
+// the compositor gives it, as it must, rather than being ended by the compositor for a larger
+// one.
+TEST_F(WaylandEndToEnd, MaximisedOnAScreenSmallerThanTheWindowItKeepsRunning) {
+    HeadlessWeston weston(QSize(1024, 640));
+    ASSERT_TRUE(weston.ready()) << weston.log().toStdString();
+    start(weston, "wayland", QString(), "[WindowState]\r\nMaximized=1\r\n");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(categoryFile()); }, 20s));
+    ASSERT_FALSE(session.waitForEnd(3s)) << "ended by the compositor; log:\n"
+                                         << session.errorOutput().toStdString();
+    stopAndReadLog();
 }
 
 }  // namespace
