@@ -188,6 +188,33 @@ protected:
     }
 };
 
+// Smaller than designed, the pages' anchored controls would be cut off, so the window keeps
+// its designed size as its minimum. Maximised or full screen it takes the size it is given:
+// a screen may be smaller than the design, and a Wayland compositor ends a program whose
+// maximised window is larger than the size it configured.
+class DesignedMinimumSize : public QObject {
+public:
+    DesignedMinimumSize(QWidget* window, QSize designed) : QObject(window), designed_(designed) {
+        window->installEventFilter(this);
+        apply(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::WindowStateChange)
+            apply(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void apply(QWidget* window) const {
+        const bool given = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        window->setMinimumSize(given ? QSize(0, 0) : designed_);
+    }
+
+    QSize designed_;
+};
+
 void buildActions(QMainWindow* window, MainFormUi& ui) {
     ui.actMonitor = action(window, "actMonitor", "Clipboard", QStringLiteral("Monitor"),
                            QKeySequence(Qt::Key_F9));
@@ -608,8 +635,7 @@ void setupMainFormUi(QMainWindow* window, MainFormUi& ui) {
 
     // The client area excludes the menu bar, as on the desktop the window was designed for.
     window->resize(kClientSize.width(), kClientSize.height() + ui.MainMenu->sizeHint().height());
-    // Smaller than designed, the pages' anchored controls would be cut off.
-    window->setMinimumSize(window->size());
+    new DesignedMinimumSize(window, window->size());
     window->move(kWindowPosition);
 }
 

@@ -14,7 +14,7 @@ packages=(
   libqt6svg6 libglib2.0-bin
   libsm-dev libice-dev
   libwayland-dev wayland-protocols sway wl-clipboard
-  qt6-wayland xwayland weston grim dbus-daemon
+  qt6-wayland xwayland weston grim dbus-daemon x11-xserver-utils
   dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian man-db
 )
 

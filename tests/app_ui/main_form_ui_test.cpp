@@ -650,6 +650,17 @@ TEST_F(MainFormUiTest, AtItsSmallestTheSettingsPageShowsEveryControlWhole) {
     }
 }
 
+TEST_F(MainFormUiTest, OnlyTheNormalWindowKeepsItsDesignedSizeAsItsMinimum) {
+    const QSize designed(642, 714 + ui.MainMenu->height());
+    EXPECT_EQ(window.minimumSize(), designed);
+    for (const Qt::WindowState given : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        window.setWindowState(given);
+        EXPECT_EQ(window.minimumSize(), QSize(0, 0)) << "state " << given;
+        window.setWindowState(Qt::WindowNoState);
+        EXPECT_EQ(window.minimumSize(), designed) << "back from state " << given;
+    }
+}
+
 TEST_F(MainFormUiTest, SaveDialogOffersTxtAndAllUnderTheirOwnNames) {
     QFileDialog* d = ui.SaveDialog;
     EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);

@@ -11,8 +11,9 @@
 
 #include "capture/data_control_clipboard.h"
 #include "capture/qt_clipboard.h"
-#include "tests/support/headless_sway.h"
 #include "monitor_test_support.h"
+#include "tests/support/headless_sway.h"
+#include "tests/support/headless_weston.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.left(200).toStdString() << (text.size() > 200 ? "…" : "") << '"';
@@ -24,21 +25,6 @@ namespace {
 using ::testing::IsEmpty;
 
 constexpr int kWaitMs = 20000;
-
-// Copies data as another program does. wl-copy leaves a child behind that serves the copy until
-// another program replaces it.
-void wlCopy(const QByteArray& data) {
-    QProcess copy;
-    copy.setStandardOutputFile(QProcess::nullDevice());
-    copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.start(QStringLiteral("wl-copy"),
-               {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")});
-    ASSERT_TRUE(copy.waitForStarted());
-    copy.write(data);
-    copy.closeWriteChannel();
-    ASSERT_TRUE(copy.waitForFinished(kWaitMs));
-    ASSERT_EQ(copy.exitCode(), 0);
-}
 
 class WaylandMonitorTest : public ::testing::Test {
 protected:
@@ -109,7 +95,7 @@ class WaylandCopiedTextTest : public WaylandMonitorTest,
 
 TEST_P(WaylandCopiedTextTest, CopyWhileMonitoringIsCollectedWithItsExactCodeUnits) {
     startMonitoring();
-    wlCopy(GetParam().text.toUtf8());
+    ASSERT_TRUE(wlCopy(GetParam().text.toUtf8()));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !collected.isEmpty() || !errors.isEmpty(); }, kWaitMs));
     ASSERT_THAT(errors, IsEmpty());
@@ -166,7 +152,7 @@ TEST_F(WaylandMonitorTest, WhileNotMonitoringNothingIsReadAndTheCopyBeeps) {
 }
 
 TEST_F(WaylandMonitorTest, EmptyingClearsTheSelectionForEveryProgram) {
-    wlCopy("to be cleared");
+    ASSERT_TRUE(wlCopy("to be cleared"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard->snapshot().hasText; }, kWaitMs));
     clipboard->empty();
     EXPECT_FALSE(clipboard->snapshot().hasOwner);
@@ -214,15 +200,14 @@ TEST(WaylandBackendChoiceTest, DataControlIsChosenWhereTheCompositorOffersIt) {
 }
 
 TEST(WaylandBackendChoiceTest, WithoutDataControlQClipboardIsChosenWithANotice) {
-    // A Wayland session whose compositor cannot be reached for data-control.
-    qputenv("WAYLAND_DISPLAY", "zazirev-no-such-display");
+    // weston offers no data-control protocol, as GNOME's compositor does not.
+    HeadlessWeston weston;
+    ASSERT_TRUE(weston.ready()) << weston.log().toStdString();
+    ASSERT_EQ(DataControlClipboard::Connect(), nullptr);
     const std::unique_ptr<SystemClipboard> clipboard = CreateSystemClipboard();
-    qunsetenv("WAYLAND_DISPLAY");
     EXPECT_NE(dynamic_cast<QtClipboard*>(clipboard.get()), nullptr);
-    qputenv("WAYLAND_DISPLAY", "zazirev-no-such-display");
     EXPECT_THAT(ClipboardNotice(*clipboard).toStdString(),
                 ::testing::HasSubstr("only while the Zazirev window is active"));
-    qunsetenv("WAYLAND_DISPLAY");
 }
 
 struct MimeCase {

@@ -38,7 +38,17 @@ QProcessEnvironment ZazirevSession::environment() const {
     // The program's own log, shown when a test fails.
     env.insert("QT_LOGGING_RULES", "zazirev.*.info=true");
     env.remove("XDG_DOCUMENTS_DIR");
+    for (const auto& [name, value] : overrides_) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     return env;
+}
+
+void ZazirevSession::setEnvironment(const QString& name, const QString& value) {
+    overrides_.append({name, value});
 }
 
 void ZazirevSession::start() {

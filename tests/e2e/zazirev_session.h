@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace e2e {
 
@@ -16,6 +18,9 @@ public:
     ZazirevSession();
     ~ZazirevSession();
 
+    // Sets a variable of the program's environment over the session's own, or with a null
+    // value removes it: the display of another desktop, the Qt platform to run on.
+    void setEnvironment(const QString& name, const QString& value);
     void start();
     // Waits for the process to end; true when it exited normally with status 0.
     bool waitForExit(std::chrono::milliseconds timeout);
@@ -43,6 +48,7 @@ private:
 
     QTemporaryDir home_;
     QProcess process_;
+    QList<std::pair<QString, QString>> overrides_;
 };
 
 // An X server of the test's own, which the test may take away; the helpers below and the
