@@ -226,6 +226,7 @@ for mb in 0.1 10; do
     for gap in 0 0.005 0.02; do
         prefix="pad$mb-gap$gap"
         start_program_on_pad "$mb"
+        : >"$work/listener.out"  # there before the wait below looks into it
         "$listener" "$prefix" >"$work/listener.out" 2>/dev/null &
         listener_pid=$!
         until grep -q ready "$work/listener.out"; do sleep 0.05; done
