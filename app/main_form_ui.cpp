@@ -27,6 +27,7 @@
 #include "desktop/help_links.h"
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
+#include "storage/window_placement.h"
 #include "widgets/spin_edit.h"
 
 namespace zazirev {
@@ -636,7 +637,10 @@ void setupMainFormUi(QMainWindow* window, MainFormUi& ui) {
     // The client area excludes the menu bar, as on the desktop the window was designed for.
     window->resize(kClientSize.width(), kClientSize.height() + ui.MainMenu->sizeHint().height());
     new DesignedMinimumSize(window, window->size());
-    window->move(kWindowPosition);
+    // The designed place, moved just far enough to lie whole on a screen too small for it.
+    window->move(PlaceOnScreens(QRect(kWindowPosition, window->size()), AvailableScreenAreas(),
+                                window->minimumSize())
+                     .topLeft());
 }
 
 }  // namespace zazirev

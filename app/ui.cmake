@@ -22,5 +22,5 @@ qt_add_resources(zazirev_app_ui tray_frames
   ${PROJECT_SOURCE_DIR}/resources/tray/frame5.png
   ${PROJECT_SOURCE_DIR}/resources/tray/frame6.png
   ${PROJECT_SOURCE_DIR}/resources/tray/frame7.png)
-target_link_libraries(zazirev_app_ui PUBLIC zazirev_pad zazirev_desktop zazirev_spin_edit Qt6::Widgets)
+target_link_libraries(zazirev_app_ui PUBLIC zazirev_pad zazirev_desktop zazirev_spin_edit zazirev_settings Qt6::Widgets)
 target_link_libraries(zazirev_app_ui PUBLIC zazirev_panel_widgets)

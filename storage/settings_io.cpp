@@ -1,7 +1,5 @@
 #include "storage/settings_io.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "storage/window_placement.h"
 
@@ -146,15 +144,10 @@ void SettingsSession::LoadSettings(const SettingsControls& controls) {
         controls.windowPositionKnown ? SettingExists(ini, s::Left) : SettingExists(ini, s::Width);
     if (!window->isMaximized() && placementStored) {
         // Kept reachable: the file may hold an absurd size or a monitor that is gone.
-        QList<QRect> screens;
-        if (QScreen* primary = QGuiApplication::primaryScreen())
-            screens << primary->availableGeometry();
-        for (QScreen* screen : QGuiApplication::screens())
-            if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
         const QRect placed =
             PlaceOnScreens(QRect(ReadSetting(ini, s::Left), ReadSetting(ini, s::Top),
                                  ReadSetting(ini, s::Width), ReadSetting(ini, s::Height)),
-                           screens, window->minimumSize());
+                           AvailableScreenAreas(), window->minimumSize());
         if (controls.windowPositionKnown) window->move(placed.topLeft());
         window->resize(placed.size());
     }

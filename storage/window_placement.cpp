@@ -1,5 +1,7 @@
 #include "storage/window_placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 namespace zazirev {
@@ -36,6 +38,15 @@ QRect PlaceOnScreens(const QRect& wanted, const QList<QRect>& screens, const QSi
     const int x = clampToSpan(window.x(), size.width(), screen.x(), screen.width());
     const int y = clampToSpan(window.y(), size.height(), screen.y(), screen.height());
     return QRect(QPoint(x, y), size);
+}
+
+QList<QRect> AvailableScreenAreas() {
+    QList<QRect> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas << screen->availableGeometry();
+    return areas;
 }
 
 }  // namespace zazirev

@@ -12,4 +12,7 @@ namespace zazirev {
 // far enough to lie on it whole. A window that fits where it was stays there.
 QRect PlaceOnScreens(const QRect& wanted, const QList<QRect>& screens, const QSize& minimum);
 
+// The available areas of the screens there are now, the primary first.
+QList<QRect> AvailableScreenAreas();
+
 }  // namespace zazirev

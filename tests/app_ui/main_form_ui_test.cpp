@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -648,6 +649,16 @@ TEST_F(MainFormUiTest, AtItsSmallestTheSettingsPageShowsEveryControlWhole) {
                 << control->objectName().toStdString();
         }
     }
+}
+
+// The offscreen screen (800 x 800) is smaller than the designed place asks for.
+TEST_F(MainFormUiTest, StartsAtItsDesignedPlaceMovedJustFarEnoughToLieOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(window.pos(), window.size());
+    ASSERT_FALSE(screen.contains(QRect(QPoint(287, 207), window.size())));
+    EXPECT_TRUE(screen.contains(placed));
+    EXPECT_EQ(placed.x(), std::min(287, screen.right() + 1 - placed.width()));
+    EXPECT_EQ(placed.y(), std::min(207, screen.bottom() + 1 - placed.height()));
 }
 
 TEST_F(MainFormUiTest, OnlyTheNormalWindowKeepsItsDesignedSizeAsItsMinimum) {
