@@ -88,14 +88,41 @@ def copy_and_time(watcher, data, path, marker, where):
     return done - owned[0] if owned else None
 
 
-class Zazirev:
-    where = "tail"
+class Collector:
+    """A program that keeps copies in a file of its own, in a private home."""
 
-    def __init__(self, binary):
-        self.binary = binary
+    where = "tail"  # where the newest copy is in that file
+
+    def __init__(self):
         self.home = tempfile.mkdtemp()
-        self.path = os.path.join(self.home, "Documents", "Zazirev", "My clipboard.txt")
         self.process = None
+
+    def rss_mb(self):
+        return None
+
+    def ask_to_end(self):
+        self.process.kill()
+
+    def stop(self):
+        if self.process:
+            self.ask_to_end()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            self.process = None
+
+    def close(self):
+        self.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+class Zazirev(Collector):
+    def __init__(self, binary):
+        super().__init__()
+        self.binary = binary
+        self.path = os.path.join(self.home, "Documents", "Zazirev", "My clipboard.txt")
         for sub in (".config", "Documents", "run"):
             os.makedirs(os.path.join(self.home, sub), exist_ok=True)
         os.chmod(os.path.join(self.home, "run"), 0o700)
@@ -117,11 +144,8 @@ class Zazirev:
         self.process = subprocess.Popen([self.binary], env=self.env(), stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
 
-    def stop(self):
-        if self.process:
-            self.process.terminate()
-            self.process.wait()
-            self.process = None
+    def ask_to_end(self):
+        self.process.terminate()
 
     def run_on_pad(self, mb):
         line = b"an earlier capture, kept in the pad " + b"x" * 60 + b"\r\n"
@@ -138,19 +162,14 @@ class Zazirev:
                     return int(line.split()[1]) // 1024
         return None
 
-    def close(self):
-        self.stop()
-        shutil.rmtree(self.home, ignore_errors=True)
 
-
-class CopyQ:
+class CopyQ(Collector):
     where = "head"  # the newest item is first in its history file
 
     def __init__(self, _):
-        self.home = tempfile.mkdtemp()
+        super().__init__()
         self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.home + "/.config",
                         XDG_DATA_HOME=self.home + "/.local/share")
-        self.process = None
 
     def copyq(self, *args, data=None):
         return subprocess.run(["copyq", *args], env=self.env, input=data, capture_output=True,
@@ -173,32 +192,15 @@ class CopyQ:
         tabs = [f for f in os.listdir(folder) if f.startswith("copyq_tab_")]
         self.path = os.path.join(folder, tabs[0]) if tabs else os.path.join(folder, "missing")
 
-    def rss_mb(self):
-        return None
-
-    def stop(self):
-        if self.process:
-            self.copyq("exit")
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            self.process = None
-
-    def close(self):
-        self.stop()
-        shutil.rmtree(self.home, ignore_errors=True)
+    def ask_to_end(self):
+        self.copyq("exit")
 
 
-class Minimal:
-    where = "tail"
-
+class Minimal(Collector):
     def __init__(self, binary):
+        super().__init__()
         self.binary = binary
-        self.home = tempfile.mkdtemp()
         self.path = os.path.join(self.home, "collected.txt")
-        self.process = None
 
     def run_on_pad(self, _mb):
         if os.path.exists(self.path):
@@ -206,19 +208,6 @@ class Minimal:
         self.process = subprocess.Popen([self.binary, self.path], stdout=subprocess.PIPE,
                                         text=True)
         assert self.process.stdout.readline().strip() == "ready"
-
-    def rss_mb(self):
-        return None
-
-    def stop(self):
-        if self.process:
-            self.process.kill()
-            self.process.wait()
-            self.process = None
-
-    def close(self):
-        self.stop()
-        shutil.rmtree(self.home, ignore_errors=True)
 
 
 KINDS = {"zazirev": Zazirev, "copyq": CopyQ, "minimal": Minimal}
