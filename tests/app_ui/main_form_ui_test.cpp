@@ -32,9 +32,12 @@
 #include "app/ui_widgets.h"
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
+#include "tests/support/case_name.h"
 
 namespace zazirev {
 namespace {
+
+using zazirev::test::PrintTo;
 
 class MainFormUiTest : public ::testing::Test {
 protected:

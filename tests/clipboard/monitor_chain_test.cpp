@@ -11,9 +11,12 @@
 #include "fake_clipboard.h"
 #include "fake_viewer_chain.h"
 #include "monitor_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace zazirev::test {
 namespace {
+
+using zazirev::test::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

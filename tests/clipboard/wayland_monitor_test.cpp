@@ -12,6 +12,7 @@
 #include "capture/data_control_clipboard.h"
 #include "capture/qt_clipboard.h"
 #include "monitor_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/headless_sway.h"
 #include "tests/support/headless_weston.h"
 
@@ -21,6 +22,8 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace zazirev::test {
 namespace {
+
+using zazirev::test::PrintTo;
 
 using ::testing::IsEmpty;
 

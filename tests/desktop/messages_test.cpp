@@ -11,12 +11,15 @@
 #include "desktop/help_links.h"
 #include "desktop/messages.h"
 #include "tests/desktop/message_recorder.h"
+#include "tests/support/case_name.h"
 
 using namespace Qt::StringLiterals;
 using zazirev::MessageKind;
 using zazirev::testing::MessageRecorder;
 
 namespace {
+
+using zazirev::test::PrintTo;
 
 struct ExpansionCase {
     const char* name;

@@ -7,11 +7,14 @@
 #include "storage/folders.h"
 #include "tests/desktop/message_recorder.h"
 #include "tests/storage_files/file_test_support.h"
+#include "tests/support/case_name.h"
 
 using namespace Qt::StringLiterals;
 using zazirev::testing::MessageRecorder;
 
 namespace {
+
+using zazirev::test::PrintTo;
 
 struct NameCase {
     const char* name;

@@ -14,6 +14,7 @@
 #include "storage/text_file.h"
 #include "tests/desktop/message_recorder.h"
 #include "tests/storage_files/file_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/unprivileged_user.h"
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,8 @@ using zazirev::testing::readBytes;
 using zazirev::testing::writeBytes;
 
 namespace {
+
+using zazirev::test::PrintTo;
 
 const QByteArray kMark("\xEF\xBB\xBF");
 const QString kWriteHint =

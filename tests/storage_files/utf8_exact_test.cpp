@@ -4,12 +4,15 @@
 #include <QString>
 
 #include "storage/text_file.h"
+#include "tests/support/case_name.h"
 
 using namespace Qt::StringLiterals;
 using zazirev::decodeTextExact;
 using zazirev::encodeTextExact;
 
 namespace {
+
+using zazirev::test::PrintTo;
 
 struct ValidCase {
     const char* name;

@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "desktop/simple_timer.h"
+#include "tests/support/case_name.h"
 
 using zazirev::TSimpleTimer;
 
 namespace {
+
+using zazirev::test::PrintTo;
 
 constexpr int kTickMs = 10;
 // Long enough for several ticks of kTickMs on a busy machine.

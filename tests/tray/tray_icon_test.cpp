@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "desktop/tray_icon.h"
+#include "tests/support/case_name.h"
 #include "tests/tray/fake_notification_area.h"
 
 using namespace zazirev;
@@ -21,6 +22,8 @@ using zazirev::test::FakeNotificationArea;
 using N = TrayNotification;
 
 namespace {
+
+using zazirev::test::PrintTo;
 
 // n images of distinct colours; an image is known again by its cache key.
 std::unique_ptr<TImageList> makeImages(int n) {
