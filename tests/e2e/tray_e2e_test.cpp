@@ -181,6 +181,30 @@ protected:
         run("xdotool", {"windowminimize", "--sync", QString::number(window)});
     }
 
+    // Presses the right button on the icon and lets it go once the menu is up: that menu.
+    static std::optional<QString> openIconMenu(const QString& icon) {
+        run("xdotool", {"mousemove", "--window", icon, "8", "8", "mousedown", "3"});
+        const auto menu = popupMenu(10s);
+        run("xdotool", {"mouseup", "3"});
+        return menu;
+    }
+
+    // Back from the tray: shown, listed for taskbars and focused, and the icon gone.
+    static void expectBackFromTheTray(uint32_t window) {
+        const QString id = QString::number(window);
+        EXPECT_TRUE(waitUntil([&] { return wmState(window) == "Normal"; }, 10s))
+            << wmState(window).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return clientList().contains(id); }, 10s));
+        EXPECT_TRUE(waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 10s))
+            << "the window is not focused";
+        EXPECT_TRUE(waitUntil([] { return !trayIcon(0ms); }, 10s)) << "the icon stayed in the tray";
+    }
+
+    void closeAndExpectAnOrderlyExit(uint32_t window) {
+        requestClose(window);
+        EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    }
+
     QString categoryFile() const { return session.documentsFolder() + "My clipboard.txt"; }
 
     DesktopProgram windowManager_{"openbox", {}};
@@ -205,15 +229,9 @@ TEST_F(TrayEndToEnd, MinimiseMovesTheWindowIntoTheTrayAndAClickBringsItBack) {
 
     run("xdotool", {"mousemove", "--window", *icon, "8", "8", "click", "1"});
     EXPECT_TRUE(findWindow(kMainWindow, 10s)) << "the click did not bring the window back";
-    EXPECT_TRUE(waitUntil([&] { return wmState(window) == "Normal"; }, 10s))
-        << wmState(window).toStdString();
-    EXPECT_TRUE(waitUntil([&] { return clientList().contains(id); }, 10s));
-    EXPECT_TRUE(waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 10s))
-        << "the window is not focused";
-    EXPECT_TRUE(waitUntil([] { return !trayIcon(0ms); }, 10s)) << "the icon stayed in the tray";
+    expectBackFromTheTray(window);
 
-    requestClose(window);
-    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    closeAndExpectAnOrderlyExit(window);
 }
 
 TEST_F(TrayEndToEnd, SecondStartBringsTheWindowBackFromTheTray) {
@@ -228,15 +246,9 @@ TEST_F(TrayEndToEnd, SecondStartBringsTheWindowBackFromTheTray) {
     const ZazirevSession::OtherStart second = session.startAnother(15s);
     ASSERT_TRUE(second.ended) << "the second start is still running";
     EXPECT_EQ(second.exitCode, 0) << second.errorOutput.toStdString();
-    EXPECT_TRUE(waitUntil([&] { return wmState(window) == "Normal"; }, 10s))
-        << wmState(window).toStdString();
-    EXPECT_TRUE(waitUntil([&] { return clientList().contains(id); }, 10s));
-    EXPECT_TRUE(waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 10s))
-        << "the window is not focused";
-    EXPECT_TRUE(waitUntil([] { return !trayIcon(0ms); }, 10s)) << "the icon stayed in the tray";
+    expectBackFromTheTray(window);
 
-    requestClose(window);
-    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    closeAndExpectAnOrderlyExit(window);
 }
 
 TEST_F(TrayEndToEnd, RightPressOpensTheMenuAndExitSavesEverything) {
@@ -253,9 +265,7 @@ TEST_F(TrayEndToEnd, RightPressOpensTheMenuAndExitSavesEverything) {
     ASSERT_TRUE(icon) << "no tray icon";
     ASSERT_TRUE(windowGone(window, 10s));
 
-    run("xdotool", {"mousemove", "--window", *icon, "8", "8", "mousedown", "3"});
-    const auto menu = popupMenu(10s);
-    run("xdotool", {"mouseup", "3"});
+    const auto menu = openIconMenu(*icon);
     ASSERT_TRUE(menu) << "no menu on the right press; visible windows:\n"
                       << visibleWindows().toStdString();
     run("xdotool", {"key", "x"});  // E&xit
@@ -278,17 +288,15 @@ TEST_F(TrayEndToEnd, TheIconAnimatesWhileMonitoringAndStandsStillAfterStop) {
     EXPECT_GE(picturesOf(*icon, 12, 40ms).size(), 3) << "the icon does not animate";
 
     // Stop from the icon's menu: its first enabled entry while monitoring.
-    run("xdotool", {"mousemove", "--window", *icon, "8", "8", "mousedown", "3"});
-    ASSERT_TRUE(popupMenu(10s)) << "no menu";
-    run("xdotool", {"mouseup", "3", "key", "Down", "Return"});
+    ASSERT_TRUE(openIconMenu(*icon)) << "no menu";
+    run("xdotool", {"key", "Down", "Return"});
     ASSERT_TRUE(waitUntil([&] { return !popupMenu(0ms); }, 10s));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(picturesOf(*icon, 8, 60ms).size(), 1) << "the icon still changes after Stop";
 
     run("xdotool", {"mousemove", "--window", *icon, "8", "8", "click", "1"});
     ASSERT_TRUE(findWindow(kMainWindow, 10s));
-    requestClose(window);
-    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    closeAndExpectAnOrderlyExit(window);
 }
 
 TEST_F(TrayEndToEnd, TheWindowComesBackWhenTheTrayHostExits) {
@@ -304,8 +312,7 @@ TEST_F(TrayEndToEnd, TheWindowComesBackWhenTheTrayHostExits) {
         << "the window stayed hidden with no tray to reach it";
     EXPECT_TRUE(waitUntil([&] { return clientList().contains(QString::number(window)); }, 10s));
 
-    requestClose(window);
-    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    closeAndExpectAnOrderlyExit(window);
 }
 
 TEST_F(TrayEndToEnd, WithoutATrayHostMinimisingLeavesTheWindowReachable) {
@@ -322,8 +329,7 @@ TEST_F(TrayEndToEnd, WithoutATrayHostMinimisingLeavesTheWindowReachable) {
     EXPECT_TRUE(findWindow(kMainWindow, 10s)) << "the window could not be brought back";
     EXPECT_EQ(wmState(window), "Normal");
 
-    requestClose(window);
-    EXPECT_TRUE(session.waitForExit(15s)) << session.errorOutput().toStdString();
+    closeAndExpectAnOrderlyExit(window);
 }
 
 }  // namespace
