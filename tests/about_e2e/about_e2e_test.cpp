@@ -68,13 +68,9 @@ protected:
         qunsetenv("DEFAULT_BROWSER");
 
         // Not a first run: no welcome box, nothing monitored.
-        QDir().mkpath(session.settingsFolder());
-        QFile settings(session.settingsFolder() + "Zazirev.ini");
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(
-            "[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=0\n"
-            "chkMonitorWarn=0\n");
-        settings.close();
+        ASSERT_TRUE(
+            session.writeSettings("[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=0\n"
+                                  "chkMonitorWarn=0\n"));
 
         session.start();
         const auto window = findWindow(kMainWindow, 20s);

@@ -74,13 +74,9 @@ protected:
     void SetUp() override {
         // Not a first run, so no welcome box; the Main page is shown and monitoring starts by
         // itself.
-        ASSERT_TRUE(QDir().mkpath(session.settingsFolder()));
-        QFile ini(session.settingsFolder() + "Zazirev.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(
+        ASSERT_TRUE(session.writeSettings(
             "[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=1\nchkMonitorWarn="
-            "0\nchkClearOnStart=1\n");
-        ini.close();
+            "0\nchkClearOnStart=1\n"));
         session.start();
         const auto found = findWindow(kMainWindow, 20s);
         ASSERT_TRUE(found) << "no main window";

@@ -48,10 +48,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(session.settingsFolder()));
-        QFile ini(session.settingsFolder() + "Zazirev.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Settings]\nchkAutoMonitor=1\nchkClearOnStart=0\n");
+        ASSERT_TRUE(session.writeSettings("[Settings]\nchkAutoMonitor=1\nchkClearOnStart=0\n"));
     }
 
     ZazirevSession session;

@@ -58,11 +58,7 @@ protected:
     // is there already: no welcome box, and monitoring starts by itself.
     void start(const HeadlessCompositor& compositor, const QString& platform,
                const QString& xDisplay = QString(), const QByteArray& settingsText = {}) {
-        ASSERT_TRUE(QDir().mkpath(session.settingsFolder()));
-        QFile settings(session.settingsFolder() + "Zazirev.ini");
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(settingsText);
-        settings.close();
+        ASSERT_TRUE(session.writeSettings(settingsText));
         session.setEnvironment("WAYLAND_DISPLAY", compositor.socketPath());
         session.setEnvironment("QT_QPA_PLATFORM", platform);
         session.setEnvironment("DISPLAY", xDisplay);

@@ -104,6 +104,11 @@ QString ZazirevSession::errorOutput() {
 QString ZazirevSession::settingsFolder() const {
     return home_.path() + "/.config/Zazirev/";
 }
+bool ZazirevSession::writeSettings(const QByteArray& ini) const {
+    QFile file(settingsFolder() + "Zazirev.ini");
+    return QDir().mkpath(settingsFolder()) && file.open(QIODevice::WriteOnly) &&
+           file.write(ini) == ini.size();
+}
 QString ZazirevSession::documentsFolder() const {
     return home_.path() + "/Documents/Zazirev/";
 }

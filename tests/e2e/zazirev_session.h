@@ -39,7 +39,9 @@ public:
     qint64 pid() const { return process_.processId(); }
     QString errorOutput();
 
-    QString settingsFolder() const;   // ~/.config/Zazirev/
+    QString settingsFolder() const;  // ~/.config/Zazirev/
+    // A settings file as an earlier run left it (no first run); false when it cannot be written.
+    bool writeSettings(const QByteArray& ini) const;
     QString documentsFolder() const;  // ~/Documents/Zazirev/
     QString home() const { return home_.path(); }
 
