@@ -11,7 +11,7 @@
 
 #include "capture/data_control_clipboard.h"
 #include "capture/qt_clipboard.h"
-#include "monitor_test_support.h"
+#include "monitor_fixture.h"
 #include "tests/support/case_name.h"
 #include "tests/support/headless_sway.h"
 #include "tests/support/headless_weston.h"
@@ -29,41 +29,21 @@ using ::testing::IsEmpty;
 
 constexpr int kWaitMs = 20000;
 
-class WaylandMonitorTest : public ::testing::Test {
+class WaylandMonitorTest : public RecordingMonitorTest {
 protected:
+    WaylandMonitorTest() : RecordingMonitorTest(ZAZIREV_WAYLAND_OWNER) {}
+
     void SetUp() override {
         ASSERT_TRUE(sway.ready()) << sway.log().toStdString();
         clipboard = DataControlClipboard::Connect();
         ASSERT_NE(clipboard, nullptr) << "no data-control on the headless sway";
         chain = CreateViewerChain(*clipboard);
-        monitor = std::make_unique<ClipboardMonitor>(
-            window.controls(), *clipboard, *chain,
-            [this](const QString& text) { collected << text; }, nullptr,
-            [this](const std::exception& error) { errors << QString::fromUtf8(error.what()); });
-        monitor->JoinChain();
-    }
-
-    void TearDown() override {
-        if (monitor) monitor->LeaveChain();
-        if (owner.state() != QProcess::NotRunning) {
-            owner.kill();
-            owner.waitForFinished();
-        }
+        watch(*clipboard, *chain);
     }
 
     void startMonitoring() {
-        window.chkClearOnStart.setChecked(true);
-        monitor->actMonitorExecute();
-        ASSERT_THAT(collected, IsEmpty());
+        RecordingMonitorTest::startMonitoring();
         ASSERT_THAT(errors, IsEmpty());
-    }
-
-    // Starts the owner program and waits until the compositor has its offer.
-    void startOwner(const QString& text, const QStringList& options = {}) {
-        owner.setStandardErrorFile(QProcess::nullDevice());
-        owner.start(QStringLiteral(ZAZIREV_WAYLAND_OWNER), QStringList{text} + options);
-        ASSERT_TRUE(owner.waitForReadyRead(kWaitMs));
-        ASSERT_EQ(owner.readLine().trimmed(), "owned");
     }
 
     // What the owner was asked for so far.
@@ -72,20 +52,9 @@ protected:
         return owner.readAll();
     }
 
-    void waitUntilHandled(quint64 before) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->handledCopies() > before; }, kWaitMs));
-    }
-
     HeadlessSway sway;
-    MonitorWindowControls window;
     std::unique_ptr<DataControlClipboard> clipboard;
     std::unique_ptr<ClipboardViewerChain> chain;
-    std::unique_ptr<ClipboardMonitor> monitor;
-    QStringList collected;
-    QStringList errors;
-    RecordingToneOutput tones;
-    ScopedToneOutput toneOutput{tones};
-    QProcess owner;
 };
 
 struct TextCase {

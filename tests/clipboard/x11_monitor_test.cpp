@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "capture/x11_clipboard.h"
-#include "monitor_test_support.h"
+#include "monitor_fixture.h"
 
 // Reported errors and texts print as text in failure messages, not as lists of code units.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -61,45 +61,15 @@ bool xclipCanRead() {
            xclip.exitStatus() == QProcess::NormalExit && xclip.exitCode() == 0;
 }
 
-class X11MonitorTest : public ::testing::Test {
+class X11MonitorTest : public RecordingMonitorTest {
 protected:
+    X11MonitorTest() : RecordingMonitorTest(ZAZIREV_CLIPBOARD_OWNER) {}
+
     void SetUp() override {
         clipboard = std::make_unique<X11Clipboard>();
         // Start from an empty clipboard, whatever an earlier test left on it.
         if (clipboard->snapshot().hasOwner) clipboard->empty();
-        monitor = std::make_unique<ClipboardMonitor>(
-            window.controls(), *clipboard, chain,
-            [this](const QString& text) { collected << text; }, nullptr,
-            [this](const std::exception& error) { errors << QString::fromUtf8(error.what()); });
-        monitor->JoinChain();
-    }
-
-    void TearDown() override {
-        if (monitor) monitor->LeaveChain();  // none when SetUp failed
-        if (owner.state() != QProcess::NotRunning) {
-            owner.kill();
-            owner.waitForFinished();
-        }
-    }
-
-    // Monitor, emptying the clipboard first: collects nothing.
-    void startMonitoring() {
-        window.chkClearOnStart.setChecked(true);
-        monitor->actMonitorExecute();
-        ASSERT_THAT(collected, IsEmpty());
-    }
-
-    // Waits until the monitor has handled the copy made after `before` copies.
-    void waitUntilHandled(quint64 before) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->handledCopies() > before; }, kWaitMs));
-    }
-
-    // Starts the owner program and waits until it owns the clipboard.
-    void startOwner(const QString& text, const QStringList& options = {}) {
-        owner.setStandardErrorFile(QProcess::nullDevice());
-        owner.start(QStringLiteral(ZAZIREV_CLIPBOARD_OWNER), QStringList{text} + options);
-        ASSERT_TRUE(owner.waitForReadyRead(kWaitMs));
-        ASSERT_EQ(owner.readLine().trimmed(), "owned");
+        watch(*clipboard, chain);
     }
 
     static QStringList numberedCopies(int count) {
@@ -140,15 +110,8 @@ protected:
         return numberedCopies(count);
     }
 
-    MonitorWindowControls window;
     X11ViewerChain chain;
     std::unique_ptr<X11Clipboard> clipboard;
-    std::unique_ptr<ClipboardMonitor> monitor;
-    QStringList collected;
-    QStringList errors;
-    RecordingToneOutput tones;
-    ScopedToneOutput toneOutput{tones};
-    QProcess owner;
 };
 
 struct TextCase {
