@@ -1,6 +1,6 @@
 # The clipboard stand-ins (X11 reader, viewer chain) and the monitoring state.
 zazirev_subsystem(zazirev_clipboard
-  clipboard.h
+  clipboard.h own_change_guard.h
   x11_clipboard.cpp x11_clipboard.h
   qt_clipboard.cpp qt_clipboard.h
   viewer_chain.cpp viewer_chain.h

@@ -1,4 +1,5 @@
 #include "capture/data_control_clipboard.h"
+#include "capture/own_change_guard.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -141,18 +142,6 @@ const DataControlProtocol kWlrProtocol{
     [](void* o) {
         zwlr_data_control_offer_v1_destroy(static_cast<zwlr_data_control_offer_v1*>(o));
     },
-};
-
-// Marks the span of one of our own changes of the clipboard.
-class OwnChangeGuard {
-public:
-    explicit OwnChangeGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~OwnChangeGuard() { --depth_; }
-    OwnChangeGuard(const OwnChangeGuard&) = delete;
-    OwnChangeGuard& operator=(const OwnChangeGuard&) = delete;
-
-private:
-    int& depth_;
 };
 
 // Closes a descriptor whichever way the read ends.

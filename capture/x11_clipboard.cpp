@@ -1,4 +1,5 @@
 #include "capture/x11_clipboard.h"
+#include "capture/own_change_guard.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -45,20 +46,6 @@ struct FreeDeleter {
 };
 template <class T>
 using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
-// Marks the span of one of our own changes of the clipboard.
-class OwnChangeGuard {
-public:
-    explicit OwnChangeGuard(int& depth) : depth_(depth) { ++depth_; }
-    ~OwnChangeGuard() { --depth_; }
-    OwnChangeGuard(const OwnChangeGuard&) = delete;
-    OwnChangeGuard& operator=(const OwnChangeGuard&) = delete;
-    OwnChangeGuard(OwnChangeGuard&&) = delete;
-    OwnChangeGuard& operator=(OwnChangeGuard&&) = delete;
-
-private:
-    int& depth_;
-};
 
 // One property as read from our window.
 struct Property {
