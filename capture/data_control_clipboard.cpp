@@ -1,5 +1,4 @@
 #include "capture/data_control_clipboard.h"
-#include "capture/own_change_guard.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +19,7 @@
 #include <functional>
 #include <map>
 
+#include "capture/own_change_guard.h"
 #include "ext-data-control-v1-client.h"
 #include "wlr-data-control-unstable-v1-client.h"
 

@@ -1,5 +1,4 @@
 #include "capture/x11_clipboard.h"
-#include "capture/own_change_guard.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -23,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "capture/own_change_guard.h"
 #include "storage/text_file.h"
 
 namespace zazirev {
