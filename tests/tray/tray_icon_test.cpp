@@ -68,6 +68,15 @@ protected:
         tray.OnBalloonHintClick = [this](TTrayIcon*) { events << "balloon click"; };
     }
 
+    // Shows `images` cycling every 15 ms, and waits until the fourth one is up.
+    void cycleFastPastTheThirdImage(TImageList& images) {
+        tray.setIconList(&images);
+        tray.setCycleInterval(15);
+        tray.setIconVisible(true);
+        tray.setCycleIcons(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tray.IconIndex() >= 3; }, 5000));
+    }
+
     FakeNotificationArea area;
     QWidget window;
     TTrayIcon tray{&window, &area};
@@ -248,12 +257,8 @@ TEST_F(TrayIconTest, CyclesThroughEveryImageAndWraps) {
 }
 
 TEST_F(TrayIconTest, ChangingTheIntervalWhileCyclingRestartsAtTheFirstImage) {
-    auto list = makeImages(8);
-    tray.setIconList(list.get());
-    tray.setCycleInterval(15);
-    tray.setIconVisible(true);
-    tray.setCycleIcons(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tray.IconIndex() >= 3; }, 5000));
+    const auto list = makeImages(8);
+    ASSERT_NO_FATAL_FAILURE(cycleFastPastTheThirdImage(*list));
 
     tray.setCycleInterval(5000);
     EXPECT_EQ(tray.IconIndex(), 0);
@@ -273,12 +278,8 @@ TEST_F(TrayIconTest, ChangingTheIntervalWhileStillOnlyStoresIt) {
 }
 
 TEST_F(TrayIconTest, StoppingOnTheFirstImageLeavesItShowing) {
-    auto list = makeImages(8);
-    tray.setIconList(list.get());
-    tray.setCycleInterval(15);
-    tray.setIconVisible(true);
-    tray.setCycleIcons(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tray.IconIndex() >= 3; }, 5000));
+    const auto list = makeImages(8);
+    ASSERT_NO_FATAL_FAILURE(cycleFastPastTheThirdImage(*list));
 
     tray.setCycleIcons(false);
     tray.setIconIndex(0);
