@@ -55,6 +55,13 @@ void PrintTo(const LabelCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The About window's link as the tests click it: "Support", sized to its text, to `link`.
+void makeSupportLink(THyperlinkLabel& label, const QString& link) {
+    label.setText(u"Support"_s);
+    label.adjustSize();
+    label.setLink(link);
+}
+
 class HyperlinkLabelLook : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(HyperlinkLabelLook, FollowsPointerAndOpenings) {
@@ -67,9 +74,7 @@ TEST_P(HyperlinkLabelLook, FollowsPointerAndOpenings) {
         noOpener.emplace();
 
     THyperlinkLabel label;
-    label.setText(u"Support"_s);
-    label.adjustSize();
-    label.setLink(c.link);
+    makeSupportLink(label, c.link);
     if (c.underlinedFont) {
         QFont font = label.font();
         font.setUnderline(true);
@@ -240,9 +245,7 @@ TEST(HyperlinkLabel, LinkHintTakesEffectAtTheNextLink) {
 TEST(HyperlinkLabel, ActivatingHandlerDecidesAfterTheClickWasRaised) {
     UrlSink sink(u"zazirev-test"_s);
     THyperlinkLabel label;
-    label.setText(u"Support"_s);
-    label.adjustSize();
-    label.setLink(kLink);
+    makeSupportLink(label, kLink);
     std::vector<QString> order;
     QObject::connect(&label, &THyperlinkLabel::clicked, [&] { order.push_back(u"click"_s); });
     bool allow = false;
@@ -279,9 +282,7 @@ TEST(HyperlinkLabel, AllowedEmptyLinkFailsAndIsNotVisited) {
 TEST(HyperlinkLabel, PressOutsideOrReleaseOutsideIsNoClick) {
     UrlSink sink(u"zazirev-test"_s);
     THyperlinkLabel label;
-    label.setText(u"Support"_s);
-    label.adjustSize();
-    label.setLink(kLink);
+    makeSupportLink(label, kLink);
     QSignalSpy clicks(&label, &THyperlinkLabel::clicked);
     QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(label.width() + 5, 2));
