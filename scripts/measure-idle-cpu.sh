@@ -16,15 +16,8 @@ require_program measure-idle-cpu "$program" xvfb-run xdotool
 
 # The Main page, monitoring from the start, no beeps.
 private_home '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=1\nchkMonitorWarn=0\n'
-export MEASURE_PROGRAM="$program" MEASURE_SECONDS="$seconds"
-
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
-  set -euo pipefail
-  "$MEASURE_PROGRAM" >"$HOME/program.log" 2>&1 &
-  pid=$!
-  trap "kill $pid 2>/dev/null; wait $pid 2>/dev/null || true" EXIT
-  window=$(timeout 30 xdotool search --sync --onlyvisible \
-      --name "Zazirev - a clipboard monitor" | head -n 1)
+export MEASURE_SECONDS="$seconds"
+on_private_display measure-idle-cpu "$program" '
   ticks() { awk "{ print \$14 + \$15 }" "/proc/$pid/stat"; }
   hz=$(getconf CLK_TCK)
   # Percent of one core used by the process over MEASURE_SECONDS.

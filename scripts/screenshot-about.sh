@@ -17,18 +17,10 @@ mkdir -p "$(dirname "$out")"
 
 # Nothing is monitored while the picture is taken.
 private_home '[WindowState]\nLast_used_tab=0\n[Settings]\nchkAutoMonitor=0\nchkMonitorWarn=0\n'
-export SCREENSHOT_PROGRAM="$program" SCREENSHOT_OUT="$out"
-
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
-  set -euo pipefail
-  "$SCREENSHOT_PROGRAM" >"$HOME/program.log" 2>&1 &
-  pid=$!
-  trap "kill $pid 2>/dev/null; wait $pid 2>/dev/null || true" EXIT
-  fail() { echo "screenshot-about: $1; program output:" >&2; cat "$HOME/program.log" >&2; exit 1; }
-  main=$(timeout 30 xdotool search --sync --onlyvisible --name "Zazirev - a clipboard monitor" |
-    head -n 1) || fail "the main window did not appear"
+export SCREENSHOT_OUT="$out"
+on_private_display screenshot-about "$program" '
   sleep 1
-  xdotool windowfocus --sync "$main"
+  xdotool windowfocus --sync "$window"
   for key in alt Left Down Up Return; do xdotool key "$key"; sleep 0.2; done  # Help > About
   about=$(timeout 10 xdotool search --sync --onlyvisible --name "^About Zazirev$" | head -n 1) ||
     fail "the About window did not appear"

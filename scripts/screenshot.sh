@@ -28,19 +28,8 @@ printf '\xEF\xBB\xBF[My clipboard.txt]\r\n%s%s%s%s%s%s' \
   "sudo apt-get install qt6-base-dev" "$separator" \
   >"$home/Documents/Zazirev/My clipboard.txt"
 
-export SCREENSHOT_PROGRAM="$program" SCREENSHOT_OUT="$out"
-
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
-  set -euo pipefail
-  "$SCREENSHOT_PROGRAM" >"$HOME/program.log" 2>&1 &
-  pid=$!
-  trap "kill $pid 2>/dev/null; wait $pid 2>/dev/null || true" EXIT
-  if ! window=$(timeout 30 xdotool search --sync --onlyvisible \
-      --name "Zazirev - a clipboard monitor" | head -n 1); then
-    echo "screenshot: the main window did not appear; program output:" >&2
-    cat "$HOME/program.log" >&2
-    exit 1
-  fi
+export SCREENSHOT_OUT="$out"
+on_private_display screenshot "$program" '
   sleep 1  # let the window paint
   import -window "$window" "$SCREENSHOT_OUT"
 '

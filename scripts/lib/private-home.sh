@@ -31,3 +31,25 @@ require_program() {
   done
   [ -x "$program" ] || { echo "$name: $program not found; build it first" >&2; exit 1; }
 }
+
+# on_private_display NAME PROGRAM SCRIPT: starts PROGRAM on a private Xvfb server and, once its
+# main window is up, runs the bash SCRIPT there with $window (the main window), $pid and
+# `fail MESSAGE` (stops with NAME, MESSAGE and the program's output). The program is ended
+# afterwards. Variables SCRIPT needs from the caller are exported by it.
+on_private_display() {
+  ON_DISPLAY_NAME="$1" ON_DISPLAY_PROGRAM="$2" \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+      set -euo pipefail
+      "$ON_DISPLAY_PROGRAM" >"$HOME/program.log" 2>&1 &
+      pid=$!
+      trap "kill $pid 2>/dev/null; wait $pid 2>/dev/null || true" EXIT
+      fail() {
+        echo "$ON_DISPLAY_NAME: $1; program output:" >&2
+        cat "$HOME/program.log" >&2
+        exit 1
+      }
+      window=$(timeout 30 xdotool search --sync --onlyvisible \
+          --name "Zazirev - a clipboard monitor" | head -n 1) ||
+        fail "the main window did not appear"
+      '"$3"
+}
