@@ -10,6 +10,7 @@
 #include "desktop/help_links.h"
 #include "tests/about/jpeg_samples.h"
 #include "tests/hyperlink/url_sink.h"
+#include "tests/support/case_name.h"
 #include "widgets/about_box.h"
 #include "widgets/app_version.h"
 #include "widgets/hyperlink_label.h"
@@ -47,9 +48,7 @@ struct PictureCase {
     bool showsPicture;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zazirev::test::PrintTo;
 
 class AboutPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -118,10 +117,6 @@ struct VersionCase {
     QString label;
 };
 
-void PrintTo(const VersionCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class AboutVersion : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(AboutVersion, ReadsVersionAndTheShortVersion) {
@@ -151,10 +146,6 @@ struct GestureCase {
     bool closes;
     int opened;
 };
-
-void PrintTo(const GestureCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class AboutGesture : public ::testing::TestWithParam<GestureCase> {};
 

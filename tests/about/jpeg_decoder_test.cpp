@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tests/about/jpeg_samples.h"
+#include "tests/support/case_name.h"
 #include "widgets/jpeg_decoder.h"
 
 using namespace Qt::StringLiterals;
@@ -78,9 +79,7 @@ struct DamageCase {
     const char* reason;  // part of the error
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zazirev::test::PrintTo;
 
 QByteArray withByteAt(QByteArray jpeg, unsigned char marker, int offset, char value) {
     const qsizetype at = markerOffset(jpeg, marker);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "tests/support/case_name.h"
 #include "widgets/app_version.h"
 
 using namespace Qt::StringLiterals;
@@ -18,9 +19,7 @@ struct HelperCase {
     QString expected;
 };
 
-void PrintTo(const HelperCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zazirev::test::PrintTo;
 
 QString number(qsizetype value) {
     return QString::number(value);

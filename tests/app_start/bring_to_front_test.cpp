@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "app/bring_to_front.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -14,9 +15,7 @@ struct WindowState {
     Qt::WindowStates after;
 };
 
-void PrintTo(const WindowState& state, std::ostream* out) {
-    *out << state.name;
-}
+using zazirev::test::PrintTo;
 
 class BringToFront : public ::testing::TestWithParam<WindowState> {};
 

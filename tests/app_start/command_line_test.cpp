@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 struct CommandLineCase {
@@ -17,9 +19,7 @@ struct CommandLineCase {
     QString errorOutput;     // likewise
 };
 
-void PrintTo(const CommandLineCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using zazirev::test::PrintTo;
 
 class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
 

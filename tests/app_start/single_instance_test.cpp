@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/single_instance.h"
+#include "tests/support/case_name.h"
 
 using zazirev::SingleInstance;
 using Claim = SingleInstance::Claim;
@@ -73,9 +74,7 @@ struct Leftover {
     bool socketFile;
 };
 
-void PrintTo(const Leftover& leftover, std::ostream* out) {
-    *out << leftover.name;
-}
+using zazirev::test::PrintTo;
 
 class SingleInstanceLeftovers : public ::testing::TestWithParam<Leftover> {};
 
@@ -153,10 +152,6 @@ struct SessionCase {
     const char* x11Display;
     const char* expected;
 };
-
-void PrintTo(const SessionCase& session, std::ostream* out) {
-    *out << session.name;
-}
 
 class SingleInstanceSessions : public ::testing::TestWithParam<SessionCase> {};
 

@@ -19,6 +19,7 @@
 #include "pad/exact_text_edit.h"
 #include "pad/zazev_memo.h"
 #include "storage/text_file.h"
+#include "tests/support/case_name.h"
 
 // Readable failure messages for QString comparisons.
 // Control characters and non-ASCII code units are escaped; long texts are cut.
@@ -178,9 +179,7 @@ struct EntryCase {
     QString content;
     QString stored;  // what of content reaches the pad
 };
-void PrintTo(const EntryCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zazirev::test::PrintTo;
 
 class CapturePipelineEntryTest : public CapturePipelineTest,
                                  public ::testing::WithParamInterface<std::tuple<EntryCase, Form>> {
@@ -258,9 +257,6 @@ struct DuplicateCase {
     QString content;
     bool duplicate;
 };
-void PrintTo(const DuplicateCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CapturePipelineDuplicateTest
     : public CapturePipelineTest,

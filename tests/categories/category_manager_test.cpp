@@ -24,6 +24,7 @@
 #include "storage/category_manager.h"
 #include "storage/text_file.h"
 #include "tests/categories/category_test_support.h"
+#include "tests/support/case_name.h"
 #include "tests/support/gated_disk.h"
 
 namespace zazirev {
@@ -601,9 +602,7 @@ struct WayOut {
     std::function<QString(SlowDiskSaveTest&)> ownFile;
 };
 
-void PrintTo(const WayOut& way, std::ostream* os) {
-    *os << way.name;
-}
+using zazirev::test::PrintTo;
 
 class WaysOutWaitForTheWriter : public SlowDiskSaveTest,
                                 public testing::WithParamInterface<WayOut> {};

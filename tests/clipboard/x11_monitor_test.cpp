@@ -17,6 +17,7 @@
 
 #include "capture/x11_clipboard.h"
 #include "monitor_fixture.h"
+#include "tests/support/case_name.h"
 
 // Reported errors and texts print as text in failure messages, not as lists of code units.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -246,9 +247,7 @@ struct OwnerAskedCase {
     QStringList requests;  // what the owner was asked for beyond its list of formats
 };
 
-void PrintTo(const OwnerAskedCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using zazirev::test::PrintTo;
 
 class OwnerAskedTest : public X11MonitorTest,
                        public ::testing::WithParamInterface<OwnerAskedCase> {};

@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "tests/interface_options/main_form_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/gated_disk.h"
 
 namespace zazirev {
@@ -21,9 +22,7 @@ struct WayOut {
     std::function<void(TMainForm&)> take;
 };
 
-void PrintTo(const WayOut& way, std::ostream* out) {
-    *out << way.name;
-}
+using zazirev::test::PrintTo;
 
 class WindowWaysOut : public testing::MainFormFixture,
                       public ::testing::WithParamInterface<WayOut> {

@@ -8,6 +8,7 @@
 
 #include "tests/desktop/message_recorder.h"
 #include "tests/hyperlink/url_sink.h"
+#include "tests/support/case_name.h"
 #include "widgets/hyperlink_label.h"
 
 using namespace Qt::StringLiterals;
@@ -51,9 +52,7 @@ struct LabelCase {
     int openedAfter;
 };
 
-void PrintTo(const LabelCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zazirev::test::PrintTo;
 
 // The About window's link as the tests click it: "Support", sized to its text, to `link`.
 void makeSupportLink(THyperlinkLabel& label, const QString& link) {

@@ -9,6 +9,7 @@
 
 #include "desktop/autostart.h"
 #include "desktop/shell_link.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ struct EntryCase {
     std::function<QString(const QString& home)> write;
 };
 
-void PrintTo(const EntryCase& c, std::ostream* out) {
-    *out << c.name;
-}
+using zazirev::test::PrintTo;
 
 const QString kPlainPath = QStringLiteral("/usr/bin/zazirev");
 const QString kOddPath = QStringLiteral("/opt/my apps/\"za$zi`rev\\%u\"/zazirev");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "widgets/gradient.h"
 #include "widgets/gradient_pattern.h"
 
@@ -62,9 +63,7 @@ struct TableCase {
     int shift, rotation;
     std::vector<std::pair<int, QRgb>> entries;
 };
-void PrintTo(const TableCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zazirev::test::PrintTo;
 
 class ColorTableShape : public ::testing::TestWithParam<TableCase> {};
 
@@ -140,9 +139,6 @@ struct PatternCase {
     QSize size;
     std::vector<std::pair<QPoint, int>> entries;  // pixel and the table entry it shows
 };
-void PrintTo(const PatternCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Pattern : public ::testing::TestWithParam<PatternCase> {};
 

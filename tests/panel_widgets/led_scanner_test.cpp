@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "widgets/led_scanner.h"
 #include "widgets/led_scanner_model.h"
 
@@ -57,9 +58,7 @@ struct StepCase {
     int leds;
     std::vector<int> lit;  // LED lit after each tick from LedPos 1, LedWay true; 0 = none
 };
-void PrintTo(const StepCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using zazirev::test::PrintTo;
 
 class Stepping : public ::testing::TestWithParam<StepCase> {};
 
@@ -131,9 +130,6 @@ struct LayoutCase {
     QSize expectedSize;
     int border, ledW, ledH;
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Geometry : public ::testing::TestWithParam<LayoutCase> {};
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "capture/tone.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -212,9 +213,7 @@ struct PlayedSound {
     std::vector<Piece> expected;  // startMs unused; freq 0 is a pause
 };
 
-void PrintTo(const PlayedSound& sound, std::ostream* os) {
-    *os << sound.name;
-}
+using zazirev::test::PrintTo;
 
 class ToneRecordingTest : public ToneTest, public ::testing::WithParamInterface<PlayedSound> {};
 
